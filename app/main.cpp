@@ -1,0 +1,2 @@
+#include "engine/Runtime.h"
+int main() { return 0; }
