@@ -1,0 +1,72 @@
+// LineTessellator: turns a polyline with widths, a colour gradient, end caps, corners and a
+// texture mode into triangles for SDL_RenderGeometry, in world units (the renderer maps them to
+// the screen). Plain geometry, no engine runtime, so it is tested on its own.
+//
+// Shape of the output:
+// - Width interpolates startWidth -> endWidth and colour follows Gradient::Evaluate, both by the
+//   fraction of the distance along the line.
+// - Anti-aliasing: every edge carries a one-pixel feather (pixel = 1 / pixelsPerUnit world units)
+//   whose outer vertices have alpha 0. Side edges are centred on the nominal edge (the opaque
+//   core is half a pixel narrower, the feather reaches half a pixel beyond), so a line keeps its
+//   apparent width; lines thinner than a pixel fade their alpha by width / pixel instead. Square
+//   ends (numCapVertices 0) fade over one pixel beyond the end point.
+// - Colours are straight alpha, as SDL_BLENDMODE_BLEND expects; feather vertices repeat the rgb of
+//   their core so edges fade without darkening.
+// - Corners: numCornerVertices 0 mitres, falling back to a bevel beyond miterLimit (a reversal
+//   never spikes: no vertex lies further than miterLimit half-widths from the line); N > 0 rounds
+//   the outer side of every corner with N extra vertices.
+// - UVs: v runs 0..1 across the width. Stretch: u runs 0..1 along the whole line. Tile: u repeats
+//   every tileLength world units (default: the start width, a square tile); SDL refuses UVs outside
+//   0..1, so the strip is cut at every tile edge and every u stays within 0..1.
+// - Points closer than 1e-5 to the previous kept point, and non-finite points, are skipped. No
+//   points, or one position without caps, give nothing; one position with caps gives a round dot
+//   of startWidth (a tap on a round-capped tool stays visible).
+//
+// Append() writes after whatever the buffers already hold (indices refer to the whole vertex
+// buffer), so a renderer can batch several lines into reused buffers without allocating per frame.
+#pragma once
+
+#include <span>
+#include <vector>
+
+#include "engine/core/Math.h"
+#include "engine/render/Gradient.h"
+
+namespace Korvane::Engine {
+
+enum class LineTextureMode { Stretch = 0, Tile = 1 };
+
+struct LineVertex {
+    Vector2 position; // world units
+    Color color;      // straight alpha
+    Vector2 uv;
+};
+
+struct LineStyle {
+    float startWidth = 0.2f;
+    float endWidth = 0.2f;
+    int numCapVertices = 0;    // per end; clamped to 0..90
+    int numCornerVertices = 0; // per corner; clamped to 0..90
+    LineTextureMode textureMode = LineTextureMode::Stretch;
+    float tileLength = 0;       // Tile mode: world units per repeat; 0 uses the start width
+    float pixelsPerUnit = 100;  // screen pixels per world unit where the line is drawn; <= 0: no feather
+    float miterLimit = 2;       // longest mitre, in half-widths, before a corner is bevelled
+};
+
+struct LineMesh {
+    std::vector<LineVertex> vertices;
+    std::vector<int> indices; // triangles
+    Rect bounds;              // of every vertex; empty for an empty mesh
+};
+
+class LineTessellator {
+public:
+    static LineMesh Tessellate(std::span<const Vector3> points, const Gradient& colors, const LineStyle& style);
+
+    // Appends to the caller's buffers; returns the bounds of what was appended (empty rect when
+    // nothing was).
+    static Rect Append(std::span<const Vector3> points, const Gradient& colors, const LineStyle& style,
+                       std::vector<LineVertex>& vertices, std::vector<int>& indices);
+};
+
+} // namespace Korvane::Engine
