@@ -198,7 +198,8 @@ def lines_d(lines):
 
 def build(name, shapes, details=(), fine=(), spots=()):
     """shapes: (id, polygon) in painter's order; the first may be the background.
-    details: lines drawn with the detail stroke; fine: lines drawn thinner;
+    details, fine: lines inside regions (features; whiskers, tufts and the like),
+    drawn with the detail stroke;
     spots: solid ink dots (x, y, radius), drawn as a ring as wide as the radius."""
     ids = [i for i, _ in shapes]
     assert len(set(ids)) == len(ids), f"{name}: duplicate part id"
@@ -237,12 +238,9 @@ def build(name, shapes, details=(), fine=(), spots=()):
     style = f'fill="none" stroke="{INK}" stroke-linecap="round" stroke-linejoin="round"'
     out.append(f'<g id="Outline" {style}>')
     out.append(f'<path {style} stroke-width="{OUTLINE}" d="{lines_d(edge_lines)}"/>')
-    det = [ln for d in details for ln in lines_of(d)]
+    det = [ln for d in list(details) + list(fine) for ln in lines_of(d)]
     if det:
         out.append(f'<path {style} stroke-width="{DETAIL}" d="{lines_d(det)}"/>')
-    fin = [ln for d in fine for ln in lines_of(d)]
-    if fin:
-        out.append(f'<path {style} stroke-width="6" d="{lines_d(fin)}"/>')
     for x, y, r in spots:
         h = r / 2
         out.append(f'<path {style} stroke-width="{fmt(r, 1)}" d="M{fmt(x - h, 1)},{fmt(y, 1)}'
