@@ -363,15 +363,22 @@ private:
         }
     }
 
-    // One reservation up front, so a long line does not grow the buffers step by step.
+    // One reservation up front (an upper bound), so a long line does not grow the buffers step by step.
     void Reserve(size_t count) {
         size_t perCorner = 4 + (corners > 0 ? size_t(9 + 2 * corners) : 9); // worst case: bevel or round
         size_t tiles = tile ? size_t(total / tileLength) + 1 : 0;
         size_t ends = caps > 0 ? 2 * size_t(1 + 2 * caps) : 8;
         size_t v = count * perCorner + tiles * 8 + ends + 8;
         size_t t = count * (6 + 6 + size_t(3 * (corners + 1))) + tiles * 6 + 2 * size_t(3 * (caps + 1)) + 12;
-        vertices.reserve(vertices.size() + v);
-        indices.reserve(indices.size() + 3 * t);
+        Grow(vertices, vertices.size() + v);
+        Grow(indices, indices.size() + 3 * t);
+    }
+
+    // Geometric growth: many lines appended one after another into one buffer must not
+    // reallocate for each line.
+    template <typename T>
+    static void Grow(std::vector<T>& buffer, size_t needed) {
+        if (needed > buffer.capacity()) buffer.reserve(std::max(needed, 2 * buffer.capacity()));
     }
 
     const Gradient& gradient;
