@@ -14,8 +14,7 @@
 //   their core so edges fade without darkening.
 // - Corners: numCornerVertices 0 mitres, falling back to a bevel beyond miterLimit (a reversal
 //   never spikes: no vertex lies further from the line than miterLimit times the half-width
-//   plus half a pixel); N > 0 rounds
-//   the outer side of every corner with N extra vertices.
+//   plus half a pixel); N > 0 rounds the outer side of every corner with N extra vertices.
 // - UVs: v runs 0..1 across the width. Stretch: u runs 0..1 along the whole line. Tile: u repeats
 //   every tileLength world units (default: the start width, a square tile); SDL refuses UVs outside
 //   0..1, so the strip is cut at every tile edge and every u stays within 0..1.
