@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "engine/core/Math.h"
+#include "engine/render/LineRenderer.h"
 #include "engine/scene/Component.h"
 #include "engine/scene/Transform.h"
 #include "game/drawing/DrawingTypes.h"
@@ -34,7 +35,7 @@ public:
     bool repeatedTexture = false;
     MaterialAsset drawMaterial;
     float lineThicknessFactor = 1.0f;
-    int lineTextureMode = 0; // the line renderer's texture mode, as its numeric value
+    Engine::LineTextureMode lineTextureMode{}; // the line renderer's first mode unless authored
     bool showContents = false; // carried with the tool; nothing reads it
     Engine::Vector2 sliderContentsCellSize{90, 115};
     Engine::Vector2 sliderContentsSpacing{0, 10};
@@ -46,6 +47,10 @@ public:
 
     void EnableSelection();
     void DisableSelection();
+
+    // The sprite of the tool's own UI image (its icon); empty without an image.
+    SpriteAsset GetIconSprite() const;
+    void SetIconSprite(const SpriteAsset& sprite);
 };
 
 } // namespace Korvane::Crellune::Logic
