@@ -1,0 +1,58 @@
+#include "engine/audio/AudioClip.h"
+
+#include <SDL.h>
+#include <SDL_mixer.h>
+
+#include <filesystem>
+
+#include "engine/audio/AudioDevice.h"
+#include "engine/core/Log.h"
+
+namespace Korvane::Engine {
+
+namespace {
+std::shared_ptr<AudioClip> Fail(const std::string& path, const std::string& reason) {
+    Log(LogLevel::Error, "Cannot load audio clip \"" + path + "\": " + reason);
+    return nullptr;
+}
+} // namespace
+
+std::shared_ptr<AudioClip> AudioClip::Load(const std::string& path) {
+    std::error_code ec;
+    if (!std::filesystem::is_regular_file(path, ec)) return Fail(path, "no such file");
+
+    std::shared_ptr<AudioClip> clip(new AudioClip());
+    clip->name = std::filesystem::path(path).stem().string();
+    clip->device = detail::AudioDevice::Acquire();
+    const detail::AudioDevice& dev = *clip->device;
+
+    if (dev.mixing) {
+        Mix_Chunk* chunk = Mix_LoadWAV(path.c_str());
+        if (!chunk) return Fail(path, Mix_GetError());
+        clip->chunk = chunk;
+        clip->sampleRate = dev.frequency;
+        clip->channelCount = dev.channels;
+        clip->frameCount = int(chunk->alen / Uint32(dev.bytesPerFrame));
+    } else {
+        // Nothing to mix into: keep the length so timing still works.
+        SDL_AudioSpec spec;
+        Uint8* buffer = nullptr;
+        Uint32 bytes = 0;
+        if (!SDL_LoadWAV(path.c_str(), &spec, &buffer, &bytes))
+            return Fail(path, std::string("cannot be decoded without an audio device: ") + SDL_GetError());
+        int frameBytes = int(SDL_AUDIO_BITSIZE(spec.format) / 8) * spec.channels;
+        clip->sampleRate = spec.freq;
+        clip->channelCount = spec.channels;
+        clip->frameCount = frameBytes > 0 ? int(bytes / Uint32(frameBytes)) : 0;
+        SDL_FreeWAV(buffer);
+    }
+    clip->lengthSeconds = clip->sampleRate > 0 ? float(double(clip->frameCount) / clip->sampleRate) : 0.0f;
+    return clip;
+}
+
+AudioClip::~AudioClip() {
+    // Mix_FreeChunk first stops every channel still playing it.
+    if (chunk) Mix_FreeChunk(chunk);
+}
+
+} // namespace Korvane::Engine

@@ -1,0 +1,47 @@
+// AudioClip: a sound decoded into memory (WAV or OGG, through SDL_mixer), shared by every source
+// that plays it.
+//
+// Load returns null and logs one error line naming the file when the file is missing or cannot
+// be decoded. A clip keeps the audio device open while it lives. Without any audio output the
+// clip still knows its length (WAV only), so timing and isPlaying behave as with sound.
+#pragma once
+
+#include <memory>
+#include <string>
+
+struct Mix_Chunk;
+
+namespace Korvane::Engine {
+
+namespace detail {
+class AudioDevice;
+}
+
+class AudioClip {
+public:
+    static std::shared_ptr<AudioClip> Load(const std::string& path);
+    ~AudioClip();
+    AudioClip(const AudioClip&) = delete;
+    AudioClip& operator=(const AudioClip&) = delete;
+
+    std::string name; // the file name without folder and extension
+
+    float length() const { return lengthSeconds; } // seconds
+    int frequency() const { return sampleRate; }   // samples per second as decoded
+    int channels() const { return channelCount; }
+    int samples() const { return frameCount; }     // sample frames
+
+    // Engine-internal: the decoded sound, or null when nothing can be mixed.
+    Mix_Chunk* Chunk() const { return chunk; }
+
+private:
+    AudioClip() = default;
+    Mix_Chunk* chunk = nullptr;
+    std::shared_ptr<detail::AudioDevice> device;
+    float lengthSeconds = 0;
+    int sampleRate = 0;
+    int channelCount = 0;
+    int frameCount = 0;
+};
+
+} // namespace Korvane::Engine
