@@ -1,0 +1,83 @@
+// Camera: an orthographic view of the scene onto the screen or a RenderTexture.
+//
+// - orthographicSize is half the view height in world units; the view width is
+//   2 * orthographicSize * aspect. aspect follows the viewport's pixel shape unless set.
+// - rect is the viewport within the target, normalised, bottom-left origin (0,0,1,1 = all);
+//   pixelRect() is the same in target pixels, bottom-left origin.
+// - Screen points are target pixels with a bottom-left origin, like Input.mousePosition; their z
+//   is the distance in front of the camera (world z = camera z + screen z).
+// - Cameras draw in increasing depth (ties: the camera created first draws first); cameras with
+//   a targetTexture draw before all screen cameras, so the screen can show what they drew.
+// - clearFlags: SolidColor fills the viewport with backgroundColor first; Depth and Nothing keep
+//   what lies below (earlier cameras; black on the screen, transparent in a RenderTexture).
+// - Only renderers whose object's layer is in cullingMask are drawn.
+// The camera's rotation is not used: views are axis-aligned.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+#include "engine/core/Math.h"
+#include "engine/render/Texture2D.h"
+#include "engine/scene/Component.h"
+
+namespace Korvane::Engine {
+
+enum class CameraClearFlags { SolidColor = 0, Depth = 1, Nothing = 2 };
+
+class Camera : public Behaviour {
+    KORVANE_COMPONENT(Camera)
+public:
+    Camera();
+    Camera(const Camera& other);
+    ~Camera() override;
+
+    bool orthographic = true; // perspective views are not supported; drawn as orthographic
+    float orthographicSize = 5;
+    float depth = 0;
+    uint32_t cullingMask = 0xffffffffu;
+    CameraClearFlags clearFlags = CameraClearFlags::SolidColor;
+    Color backgroundColor{0.19f, 0.30f, 0.47f, 1};
+    std::shared_ptr<RenderTexture> targetTexture;
+    Rect rect{0, 0, 1, 1};
+
+    float aspect() const;
+    void SetAspect(float value) { aspectOverride = value; }
+    void ResetAspect() { aspectOverride = 0; }
+
+    // Size of the target in pixels (the screen, or targetTexture).
+    int TargetWidth() const;
+    int TargetHeight() const;
+    // Viewport in target pixels, bottom-left origin, rounded to whole pixels.
+    Rect pixelRect() const;
+    int pixelWidth() const { return static_cast<int>(pixelRect().width); }
+    int pixelHeight() const { return static_cast<int>(pixelRect().height); }
+    // Screen pixels per world unit, vertically (and horizontally unless aspect is overridden).
+    float PixelsPerUnit() const;
+    // Visible world rectangle (x, y = bottom-left).
+    Rect WorldView() const;
+
+    Vector3 ScreenToWorldPoint(const Vector3& screen) const;
+    Vector3 WorldToScreenPoint(const Vector3& world) const;
+    Vector3 ViewportToWorldPoint(const Vector3& viewport) const;
+    Vector3 WorldToViewportPoint(const Vector3& world) const;
+
+    uint64_t CreationSerial() const { return serial; }
+
+    // First enabled camera on an active object tagged "MainCamera" (earliest created), or null.
+    static Camera* main();
+    // Enabled cameras on active objects, in drawing order.
+    static std::vector<Camera*> allCameras();
+
+    void OnEnable() override;
+    void OnDisable() override;
+
+private:
+    void Unregister();
+    float aspectOverride = 0;
+    uint64_t serial;
+    bool registered = false;
+};
+
+} // namespace Korvane::Engine

@@ -1,0 +1,84 @@
+#include "engine/render/DrawSource.h"
+
+#include "engine/render/Camera.h"
+#include "engine/render/RenderInternal.h"
+
+namespace Korvane::Engine {
+
+namespace {
+std::vector<DrawSource*>& Registry() {
+    static std::vector<DrawSource*> list;
+    return list;
+}
+} // namespace
+
+DrawContext::DrawContext(Camera* camera, int width, int height) { Reset(camera, width, height); }
+
+void DrawContext::Reset(Camera* camera, int width, int height) {
+    cam = camera;
+    targetWidth = width;
+    targetHeight = height;
+    items.clear();
+    vertices.clear();
+    indices.clear();
+}
+
+Vector2 DrawContext::WorldToTarget(const Vector3& world) const {
+    if (!cam) return FromBottomLeft({world.x, world.y});
+    Vector3 s = cam->WorldToScreenPoint(world);
+    return FromBottomLeft({s.x, s.y});
+}
+
+void DrawContext::AddTriangles(std::span<const DrawVertex> v, std::span<const int> idx, const DrawItemState& state) {
+    if (v.empty() || idx.size() < 3) return;
+    Item item;
+    item.state = state;
+    item.firstVertex = static_cast<int>(vertices.size());
+    item.vertexCount = static_cast<int>(v.size());
+    item.firstIndex = static_cast<int>(indices.size());
+    vertices.insert(vertices.end(), v.begin(), v.end());
+    size_t triangles = idx.size() / 3;
+    for (size_t i = 0; i < triangles * 3; ++i) {
+        int k = idx[i];
+        indices.push_back(k >= 0 && k < item.vertexCount ? k : 0); // bad indices collapse, never read out of range
+    }
+    item.indexCount = static_cast<int>(triangles * 3);
+    items.push_back(item);
+}
+
+void DrawContext::AddQuad(const Rect& dest, const Rect& uv, const Color& color, const DrawItemState& state) {
+    DrawVertex v[4] = {
+        {{dest.xMin(), dest.yMin()}, color, {uv.xMin(), uv.yMin()}},
+        {{dest.xMax(), dest.yMin()}, color, {uv.xMax(), uv.yMin()}},
+        {{dest.xMax(), dest.yMax()}, color, {uv.xMax(), uv.yMax()}},
+        {{dest.xMin(), dest.yMax()}, color, {uv.xMin(), uv.yMax()}},
+    };
+    static const int quad[6] = {0, 1, 2, 0, 2, 3};
+    AddTriangles(v, quad, state);
+}
+
+DrawSource::DrawSource() : serial(detail::NextDrawSerial()) {}
+
+DrawSource::DrawSource(const DrawSource&) : serial(detail::NextDrawSerial()) {}
+
+DrawSource::~DrawSource() { DisableDrawing(); }
+
+void DrawSource::EnableDrawing() {
+    if (registryIndex >= 0) return;
+    registryIndex = static_cast<int>(Registry().size());
+    Registry().push_back(this);
+}
+
+void DrawSource::DisableDrawing() {
+    if (registryIndex < 0) return;
+    auto& list = Registry();
+    int i = registryIndex;
+    list[size_t(i)] = list.back();
+    list[size_t(i)]->registryIndex = i;
+    list.pop_back();
+    registryIndex = -1;
+}
+
+const std::vector<DrawSource*>& DrawSource::ActiveSources() { return Registry(); }
+
+} // namespace Korvane::Engine

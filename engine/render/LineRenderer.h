@@ -1,0 +1,74 @@
+// LineRenderer: a polyline with widths, a colour gradient along its length, end caps, corners and
+// a texture mode, drawn through LineTessellator with anti-aliased (feathered) edges.
+//
+// - Positions are world space when useWorldSpace (the default), else local to the transform.
+// - Width at a fraction t of the length: lerp(startWidth, endWidth, t) * widthMultiplier.
+// - Colour: colorGradient(t) * material colour * texture (material main texture; without one the
+//   line is plain vertex colour). startColor/endColor are shorthands that rewrite the gradient as
+//   a two-key ramp.
+// - numCapVertices: 0 = square ends, N > 0 = round ends. numCornerVertices: 0 = mitred corners,
+//   N > 0 = rounded. textureMode Tile repeats the texture every world-width along the line.
+//
+// Positions are kept behind methods so each change bumps positionsVersion(); the render system
+// re-tessellates a line only when its positions, style or the camera scale changed, and redraws
+// only the screen pieces whose triangles changed, so a stroke growing one point at a time stays
+// cheap. Style fields are plain values compared each frame.
+#pragma once
+
+#include <memory>
+#include <span>
+#include <vector>
+
+#include "engine/render/Gradient.h"
+#include "engine/render/LineTessellator.h"
+#include "engine/render/Material.h"
+#include "engine/render/Renderer.h"
+
+namespace Korvane::Engine {
+
+class LineRenderer : public Renderer {
+    KORVANE_COMPONENT(LineRenderer)
+public:
+    float startWidth = 1;
+    float endWidth = 1;
+    float widthMultiplier = 1;
+    Gradient colorGradient;
+    std::shared_ptr<Material> material;
+    int numCapVertices = 0;
+    int numCornerVertices = 0;
+    LineTextureMode textureMode = LineTextureMode::Stretch;
+    bool useWorldSpace = true;
+
+    int positionCount() const { return static_cast<int>(positions.size()); }
+    // Grows with zero points or shrinks from the end; negative counts are treated as 0.
+    void SetPositionCount(int count);
+    // Out-of-range indices are logged and ignored (GetPosition answers zero).
+    void SetPosition(int index, const Vector3& position);
+    Vector3 GetPosition(int index) const;
+    // Replaces all positions (and the count).
+    void SetPositions(const std::vector<Vector3>& points);
+    void SetPositions(std::span<const Vector3> points);
+    // Appends one position: the cheap way for a stroke to grow.
+    void AddPosition(const Vector3& position);
+    const std::vector<Vector3>& GetPositions() const { return positions; }
+    uint64_t positionsVersion() const { return version; }
+
+    Color startColor() const { return colorGradient.Evaluate(0); }
+    Color endColor() const { return colorGradient.Evaluate(1); }
+    void SetStartColor(const Color& c) { SetColors(c, endColor()); }
+    void SetEndColor(const Color& c) { SetColors(startColor(), c); }
+    void SetColors(const Color& start, const Color& end);
+
+    // The style the tessellator gets for a camera drawing pixelsPerUnit screen pixels per unit.
+    LineStyle StyleFor(float pixelsPerUnit) const;
+    // Positions in world space (transformed when !useWorldSpace).
+    void WorldPositions(std::vector<Vector3>& out) const;
+
+    Bounds bounds() const override;
+
+private:
+    std::vector<Vector3> positions;
+    uint64_t version = 1;
+};
+
+} // namespace Korvane::Engine

@@ -1,0 +1,70 @@
+// RenderSystem: the engine system that draws every frame (Runtime's Render hook).
+//
+// A frame: RenderTexture cameras first, then screen cameras, each in depth order; each camera
+// clears its viewport per clearFlags and draws its renderers and camera-space draw sources in
+// sorting order; then overlay draw sources on the screen; then the frame is presented.
+//
+// Damage tracking: the composed frame (and every RenderTexture) persists between frames. The
+// system remembers, for every drawn piece, a hash and the pixel box it covered; each frame it
+// redraws only the boxes of pieces that appeared, vanished or changed (a renderer moved, changed
+// colour, order, sprite, geometry or visibility; a camera that changed anything redraws its whole
+// viewport; a draw source item changed). Redrawing a box clips to it, clears it as the cameras
+// would and draws every piece that touches it, in order, so the result is pixel-identical to a
+// full redraw. An idle frame draws nothing and presents nothing new. SetForceFullRedraw(true)
+// redraws everything every frame (tests, debugging).
+//
+// Lines are cut into pieces of consecutive triangles, so a growing stroke redraws only its end.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+
+#include "engine/Runtime.h"
+#include "engine/render/GraphicsDevice.h"
+#include "engine/render/Image.h"
+#include "engine/render/Texture2D.h"
+
+namespace Korvane::Engine {
+
+class RenderSystem final : public EngineSystem {
+public:
+    // The device is the caller's and must outlive the system.
+    explicit RenderSystem(GraphicsDevice* device);
+    ~RenderSystem() override;
+    RenderSystem(const RenderSystem&) = delete;
+    RenderSystem& operator=(const RenderSystem&) = delete;
+
+    static RenderSystem* Current();
+
+    void Render() override;
+
+    void SetForceFullRedraw(bool value) { forceFullRedraw = value; }
+    bool ForceFullRedraw() const { return forceFullRedraw; }
+    // The next frame redraws everything (e.g. after the window was exposed).
+    void InvalidateAll();
+
+    struct FrameStats {
+        int dirtyRects = 0;        // boxes redrawn, over all targets
+        int64_t dirtyPixels = 0;   // their area
+        int piecesDrawn = 0;       // draw calls issued for scene pieces and draw items
+        int camerasDrawn = 0;      // cameras that redrew anything
+        bool presented = false;    // a changed frame went to the device
+    };
+    const FrameStats& LastFrameStats() const { return stats; }
+
+    // The composed screen frame as RGBA, row 0 at the top. Empty before the first frame.
+    Image CaptureScreen();
+    // What a camera last drew into the texture, RGBA, row 0 at the top.
+    Image ReadRenderTexture(const RenderTexture& texture);
+
+    GraphicsDevice* Device() const { return device; }
+
+private:
+    struct Impl;
+    GraphicsDevice* device;
+    std::unique_ptr<Impl> impl;
+    bool forceFullRedraw = false;
+    FrameStats stats;
+};
+
+} // namespace Korvane::Engine

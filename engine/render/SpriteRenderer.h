@@ -1,0 +1,32 @@
+// SpriteRenderer: draws a Sprite at its object's transform (position, rotation, scale through the
+// whole hierarchy), tinted by `color` (multiplied in, alpha included), optionally mirrored.
+// Fields are plain values; the render system notices any change in the next frame.
+#pragma once
+
+#include <memory>
+
+#include "engine/render/Renderer.h"
+#include "engine/render/Sprite.h"
+
+namespace Korvane::Engine {
+
+class SpriteRenderer : public Renderer {
+    KORVANE_COMPONENT(SpriteRenderer)
+public:
+    std::shared_ptr<Sprite> sprite;
+    Color color = Color::white();
+    bool flipX = false;
+    bool flipY = false;
+
+    Bounds bounds() const override;
+
+    // World point -> texture pixel (top-left origin, fractional) of the shown sprite, mirroring
+    // included. False when there is no sprite or the point is off the sprite's rect.
+    bool WorldToTexturePixel(const Vector3& world, Vector2& texel) const;
+    // Where the corners of the sprite's texture rect land in the world, in the order bottom-left,
+    // bottom-right, top-right, top-left of the texture rect (mirroring swaps where they land:
+    // flipX mirrors about the pivot's vertical, flipY about its horizontal). False without a sprite.
+    bool WorldCorners(Vector3 out[4]) const;
+};
+
+} // namespace Korvane::Engine

@@ -1,0 +1,72 @@
+#include "engine/render/Texture2D.h"
+
+#include <algorithm>
+
+#include "engine/core/Log.h"
+#include "engine/render/RenderInternal.h"
+#include "engine/render/RenderSystem.h"
+
+namespace Korvane::Engine {
+
+namespace {
+uint64_t nextTextureId = 1;
+detail::TextureReleaseHook releaseHook = nullptr;
+void* releaseUser = nullptr;
+} // namespace
+
+void detail::SetTextureReleaseHook(TextureReleaseHook hook, void* user) {
+    releaseHook = hook;
+    releaseUser = user;
+}
+
+Texture::Texture(int width, int height) : w(std::max(0, width)), h(std::max(0, height)), textureId(nextTextureId++) {}
+
+Texture::~Texture() {
+    if (releaseHook) releaseHook(textureId, releaseUser);
+}
+
+Texture2D::Texture2D(int width, int height) : Texture(width, height), pixels(std::max(0, width), std::max(0, height)) {}
+
+Texture2D::Texture2D(Image image) : Texture(image.Width(), image.Height()), pixels(std::move(image)) {}
+
+std::shared_ptr<Texture2D> Texture2D::Create(int width, int height) { return std::make_shared<Texture2D>(width, height); }
+
+std::shared_ptr<Texture2D> Texture2D::FromImage(Image image) { return std::make_shared<Texture2D>(std::move(image)); }
+
+void Texture2D::SetImage(Image image) {
+    pixels = std::move(image);
+    w = pixels.Width();
+    h = pixels.Height();
+}
+
+void Texture2D::ReadPixels(const RectInt& source, int destX, int destY) {
+    RenderSystem* rs = RenderSystem::Current();
+    if (!rs) {
+        Debug::LogError("Texture2D.ReadPixels: nothing is being rendered");
+        return;
+    }
+    Image frame = rs->CaptureScreen();
+    if (frame.Empty()) {
+        Debug::LogError("Texture2D.ReadPixels: no frame has been rendered yet");
+        return;
+    }
+    for (int y = 0; y < source.height; ++y)
+        for (int x = 0; x < source.width; ++x) {
+            int sx = source.x + x, sy = source.y + y;
+            if (sx < 0 || sy < 0 || sx >= frame.Width() || sy >= frame.Height()) continue;
+            pixels.SetPixel(destX + x, destY + y, frame.GetPixel(sx, sy));
+        }
+}
+
+RenderTexture::RenderTexture(int width, int height)
+    : Texture(std::clamp(width, 1, 8192), std::clamp(height, 1, 8192)) {
+    if (width < 1 || height < 1 || width > 8192 || height > 8192)
+        Debug::LogWarning("RenderTexture size " + std::to_string(width) + "x" + std::to_string(height) +
+                          " clamped to " + std::to_string(w) + "x" + std::to_string(h));
+}
+
+std::shared_ptr<RenderTexture> RenderTexture::Create(int width, int height) {
+    return std::make_shared<RenderTexture>(width, height);
+}
+
+} // namespace Korvane::Engine
