@@ -72,4 +72,9 @@ void BM_IncrementalAddPoint(benchmark::State& state) {
 } // namespace
 
 BENCHMARK(BM_FullPassAddPoint)->Arg(50)->Arg(500)->Arg(5000)->Unit(benchmark::kMicrosecond);
-BENCHMARK(BM_IncrementalAddPoint)->Arg(50)->Arg(500)->Arg(5000)->UseManualTime()->Unit(benchmark::kNanosecond);
+BENCHMARK(BM_IncrementalAddPoint)
+    ->Arg(50)
+    ->Arg(500)
+    ->Arg(5000)
+    ->UseManualTime()
+    ->Unit(benchmark::kNanosecond);

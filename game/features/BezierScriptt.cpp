@@ -50,7 +50,8 @@ void BezierScriptt::SamplePoints(const std::vector<Vector3>& sourcePoints, float
     Vector3 candidate = sourcePoints[1];
     for (std::size_t i = 2; i < n; ++i) {
         const Vector3& s = sourcePoints[i];
-        if ((candidate - s).SqrMagnitude() > minSqrDistance && (samples.top() - s).SqrMagnitude() > maxSqrDistance) {
+        if ((candidate - s).SqrMagnitude() > minSqrDistance &&
+            (samples.top() - s).SqrMagnitude() > maxSqrDistance) {
             samples.push(candidate);
         }
         candidate = s;
@@ -157,7 +158,9 @@ int BezierScriptt::FindDrawingPoints(int curveIndex, float t0, float t1, std::ve
                                      int insertionIndex) const {
     Vector3 left = CalculateBezierPoint(curveIndex, t0);
     Vector3 right = CalculateBezierPoint(curveIndex, t1);
-    if ((left - right).SqrMagnitude() < MINIMUM_SQR_DISTANCE) return 0;
+    // Written as "not at least" so that a non-finite distance also stops: the unit vectors of NaN
+    // points are zero, which would otherwise count as a bend and split down to every float.
+    if (!((left - right).SqrMagnitude() >= MINIMUM_SQR_DISTANCE)) return 0;
 
     float tMid = (t0 + t1) * 0.5f;
     // No parameter left between t0 and t1: only reachable far from the origin, where positions are
@@ -175,7 +178,8 @@ int BezierScriptt::FindDrawingPoints(int curveIndex, float t0, float t1, std::ve
         pointsAddedCount += FindDrawingPoints(curveIndex, t0, tMid, pointList, insertionIndex);
         pointList.insert(pointList.begin() + insertionIndex + pointsAddedCount, mid);
         pointsAddedCount++;
-        pointsAddedCount += FindDrawingPoints(curveIndex, tMid, t1, pointList, insertionIndex + pointsAddedCount);
+        pointsAddedCount +=
+            FindDrawingPoints(curveIndex, tMid, t1, pointList, insertionIndex + pointsAddedCount);
         return pointsAddedCount;
     }
     return 0;

@@ -30,7 +30,9 @@ public:
     // TakeFirstChanged (Points().size() when nothing changed); starts the next round of changes.
     // Entries before it are unchanged, so a renderer rewrites only the tail.
     std::size_t TakeFirstChanged();
-    std::size_t FirstChanged() const { return firstChanged < drawingPoints.size() ? firstChanged : drawingPoints.size(); }
+    std::size_t FirstChanged() const {
+        return firstChanged < drawingPoints.size() ? firstChanged : drawingPoints.size();
+    }
 
 private:
     // Samples curves from firstCurve to the last again; control points come from a fit over the

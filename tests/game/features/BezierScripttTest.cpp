@@ -20,7 +20,8 @@ void ExpectNear(const Vector3& actual, const Vector3& expected, float tolerance 
 }
 
 bool BitEqual(const Points& a, const Points& b) {
-    return a.size() == b.size() && (a.empty() || std::memcmp(a.data(), b.data(), a.size() * sizeof(Vector3)) == 0);
+    return a.size() == b.size() &&
+           (a.empty() || std::memcmp(a.data(), b.data(), a.size() * sizeof(Vector3)) == 0);
 }
 
 BezierScriptt Fit(const Points& points, float scale = 0.3f) {
@@ -192,7 +193,8 @@ TEST(BezierScriptt, AdaptivePointsRunInIncreasingParameter) {
             for (const Vector3& p : points) {
                 int found = j + 1;
                 while (found <= 4096 && !(one.CalculateBezierPoint(0, found / 4096.0f) == p)) ++found;
-                ASSERT_LE(found, 4096) << "point off the curve or out of order, stroke " << stroke << " curve " << k;
+                ASSERT_LE(found, 4096)
+                    << "point off the curve or out of order, stroke " << stroke << " curve " << k;
                 j = found;
             }
             EXPECT_EQ(j, 4096);
@@ -233,7 +235,8 @@ TEST(BezierScriptt, CoincidentNeighboursGiveZeroHandles) {
     EXPECT_EQ(controls[2], (Vector3{1, 0, 0}));
     EXPECT_EQ(controls[4], (Vector3{1, 0, 0}));
     for (const Points& points : {bezier.GetDrawingPoints0(), bezier.GetDrawingPoints2()}) {
-        for (const Vector3& p : points) EXPECT_TRUE(std::isfinite(p.x) && std::isfinite(p.y) && std::isfinite(p.z));
+        for (const Vector3& p : points)
+            EXPECT_TRUE(std::isfinite(p.x) && std::isfinite(p.y) && std::isfinite(p.z));
     }
 }
 
@@ -284,6 +287,14 @@ TEST(BezierScriptt, AdaptiveSamplingEndsFarFromTheOrigin) {
     ASSERT_GE(points.size(), stroke.size());
     EXPECT_EQ(points.front(), stroke.front());
     EXPECT_EQ(points.back(), stroke.back());
+}
+
+TEST(BezierScriptt, AdaptiveSamplingEndsOnNonFinitePoints) {
+    const float nan = std::nanf(""), inf = INFINITY;
+    for (const Points& stroke : {Points{{0, 0, 0}, {nan, 1, 0}, {2, 0, 0}}, Points{{0, 0, 0}, {inf, 0, 0}},
+                                 Points{{-inf, 0, 0}, {1, 1, 0}, {2, 0, 0}}}) {
+        EXPECT_LE(Fit(stroke).GetDrawingPoints2().size(), 100u);
+    }
 }
 
 TEST(BezierScriptt, SamplePointsEvensOutTheLastGapAndFitsBackwards) {

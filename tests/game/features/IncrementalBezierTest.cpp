@@ -18,7 +18,8 @@ using Points = std::vector<Vector3>;
 static_assert(sizeof(Vector3) == 3 * sizeof(float), "points are compared as raw floats");
 
 bool BitEqual(const Points& a, const Points& b) {
-    return a.size() == b.size() && (a.empty() || std::memcmp(a.data(), b.data(), a.size() * sizeof(Vector3)) == 0);
+    return a.size() == b.size() &&
+           (a.empty() || std::memcmp(a.data(), b.data(), a.size() * sizeof(Vector3)) == 0);
 }
 
 std::size_t FirstDifference(const Points& a, const Points& b) {
@@ -137,7 +138,8 @@ TEST(IncrementalBezier, EveryStepEqualsTheFullPassBitForBit) {
                     const Points& controls = previousChain.GetControlPoints();
                     BezierScriptt lastCurve;
                     lastCurve.SetControlPoints(Points(controls.end() - 4, controls.end()));
-                    const std::size_t untouched = previous.size() - (lastCurve.GetDrawingPoints2().size() - 1);
+                    const std::size_t untouched =
+                        previous.size() - (lastCurve.GetDrawingPoints2().size() - 1);
                     EXPECT_GE(from, untouched) << "point " << n;
                 }
                 previous = full;
