@@ -6,8 +6,9 @@
 using Korvane::Engine::Vector3;
 
 void BezierScriptt::SetControlPoints(const std::vector<Vector3>& newControlPoints) {
-    controlPoints.clear();
-    controlPoints.insert(controlPoints.end(), newControlPoints.begin(), newControlPoints.end());
+    // Handing back GetControlPoints() keeps the chain instead of clearing it.
+    if (&newControlPoints != &controlPoints)
+        controlPoints.assign(newControlPoints.begin(), newControlPoints.end());
     // Truncates toward zero: 0 to 3 control points make no curve.
     curveCount = (static_cast<int>(controlPoints.size()) - 1) / 3;
 }

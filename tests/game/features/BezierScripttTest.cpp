@@ -154,6 +154,8 @@ TEST(BezierScriptt, SetControlPointsCountsWholeCurvesOnly) {
         EXPECT_EQ(bezier.GetControlPoints().size(), static_cast<std::size_t>(c.controlCount));
         EXPECT_EQ(bezier.GetDrawingPoints0().size(), c.uniformCount) << c.controlCount;
         EXPECT_TRUE(BitEqual(bezier.GetDrawingPoints0(), bezier.GetDrawingPoints1())) << c.controlCount;
+        bezier.SetControlPoints(bezier.GetControlPoints());
+        EXPECT_EQ(bezier.GetControlPoints().size(), static_cast<std::size_t>(c.controlCount));
     }
 }
 
