@@ -1,0 +1,25 @@
+#include "engine/ui/Graphic.h"
+
+#include "engine/scene/GameObject.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/RectTransform.h"
+
+namespace Korvane::Engine::UI {
+
+RectTransform* Graphic::rectTransform() const { return GetComponent<RectTransform>(); }
+
+Canvas* Graphic::canvas() const {
+    Canvas* found = nullptr;
+    for (Transform* t = transform(); t; t = t->parent())
+        if (auto* c = t->gameObject()->GetComponent<Canvas>(); c && c->enabled()) found = c;
+    return found;
+}
+
+bool Graphic::Raycast(Vector2 localPoint) const {
+    RectTransform* rt = rectTransform();
+    if (!rt) return false;
+    Rect r = rt->rect();
+    return localPoint.x >= r.xMin() && localPoint.x < r.xMax() && localPoint.y >= r.yMin() && localPoint.y < r.yMax();
+}
+
+} // namespace Korvane::Engine::UI
