@@ -70,15 +70,25 @@ void LineRenderer::WorldPositions(std::vector<Vector3>& out) const {
 
 Bounds LineRenderer::bounds() const {
     if (positions.empty()) return Bounds(transform() ? transform()->position() : Vector3{}, {});
-    std::vector<Vector3> world;
-    WorldPositions(world);
-    Vector3 mn = world[0], mx = world[0];
-    for (auto& p : world) {
+    float half = std::max(std::fabs(startWidth), std::fabs(endWidth)) * std::fabs(widthMultiplier) * 0.5f;
+    bool world = useWorldSpace || !transform();
+    if (world && boundsVersion == version && boundsHalfWidth == half) return cachedBounds;
+    auto extend = [](Vector3& mn, Vector3& mx, const Vector3& p) {
+        if (!std::isfinite(p.x) || !std::isfinite(p.y) || !std::isfinite(p.z)) return;
         mn = {std::min(mn.x, p.x), std::min(mn.y, p.y), std::min(mn.z, p.z)};
         mx = {std::max(mx.x, p.x), std::max(mx.y, p.y), std::max(mx.z, p.z)};
+    };
+    constexpr float big = 3.0e38f;
+    Vector3 mn{big, big, big}, mx{-big, -big, -big};
+    for (auto& p : positions) extend(mn, mx, world ? p : transform()->TransformPoint(p));
+    Bounds b = mn.x > mx.x ? Bounds(transform() ? transform()->position() : Vector3{}, {})
+                           : Bounds::FromMinMax(mn - Vector3(half, half, 0), mx + Vector3(half, half, 0));
+    if (world) {
+        boundsVersion = version;
+        boundsHalfWidth = half;
+        cachedBounds = b;
     }
-    float half = std::max(std::fabs(startWidth), std::fabs(endWidth)) * std::fabs(widthMultiplier) * 0.5f;
-    return Bounds::FromMinMax(mn - Vector3(half, half, 0), mx + Vector3(half, half, 0));
+    return b;
 }
 
 } // namespace Korvane::Engine

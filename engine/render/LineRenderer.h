@@ -69,6 +69,10 @@ public:
 private:
     std::vector<Vector3> positions;
     uint64_t version = 1;
+    // bounds() of a world-space line, kept until the positions or widths change.
+    mutable uint64_t boundsVersion = 0;
+    mutable float boundsHalfWidth = -1;
+    mutable Bounds cachedBounds;
 };
 
 } // namespace Korvane::Engine

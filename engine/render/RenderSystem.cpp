@@ -2,15 +2,699 @@
 
 #include <SDL.h>
 
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+#include <span>
+#include <unordered_map>
+
+#include "engine/core/Log.h"
+#include "engine/render/Camera.h"
+#include "engine/render/DrawSource.h"
+#include "engine/render/LineRenderer.h"
+#include "engine/render/RenderInternal.h"
+#include "engine/render/SpriteRenderer.h"
+#include "engine/scene/GameObject.h"
+#include "engine/scene/Transform.h"
+
 namespace Korvane::Engine {
 
 namespace {
+
 RenderSystem* currentSystem = nullptr;
+
+// Triangles per line piece: small enough that a growing stroke redraws little, large enough that
+// a full redraw does not drown in draw calls (consecutive pieces of one line are drawn together).
+constexpr int trianglesPerPiece = 64;
+
+// --- hashing of what reaches the pixels ---
+struct Hasher {
+    uint64_t h = 0x9E3779B97F4A7C15ull;
+    void Word(uint32_t w) {
+        h ^= w;
+        h *= 0xff51afd7ed558ccdull;
+        h ^= h >> 32;
+    }
+    void U64(uint64_t v) {
+        Word(uint32_t(v));
+        Word(uint32_t(v >> 32));
+    }
+    void Float(float f) {
+        uint32_t w;
+        std::memcpy(&w, &f, 4);
+        Word(w);
+    }
+    void Vertex(const SDL_Vertex& v) {
+        Float(v.position.x);
+        Float(v.position.y);
+        Word(uint32_t(v.color.r) | uint32_t(v.color.g) << 8 | uint32_t(v.color.b) << 16 | uint32_t(v.color.a) << 24);
+        Float(v.tex_coord.x);
+        Float(v.tex_coord.y);
+    }
+    void Rect(const RectInt& r) {
+        Word(uint32_t(r.x));
+        Word(uint32_t(r.y));
+        Word(uint32_t(r.width));
+        Word(uint32_t(r.height));
+    }
+};
+
+uint8_t To8(float v) {
+    if (!(v > 0)) return 0;
+    if (v >= 1) return 255;
+    return uint8_t(v * 255.0f + 0.5f);
 }
+SDL_Color ToSdl(const Color& c) { return {To8(c.r), To8(c.g), To8(c.b), To8(c.a)}; }
 
-struct RenderSystem::Impl {};
+RectInt Intersect(const RectInt& a, const RectInt& b) {
+    int x0 = std::max(a.x, b.x), y0 = std::max(a.y, b.y);
+    int x1 = std::min(a.xMax(), b.xMax()), y1 = std::min(a.yMax(), b.yMax());
+    if (x1 <= x0 || y1 <= y0) return {};
+    return {x0, y0, x1 - x0, y1 - y0};
+}
+RectInt Union(const RectInt& a, const RectInt& b) {
+    int x0 = std::min(a.x, b.x), y0 = std::min(a.y, b.y);
+    int x1 = std::max(a.xMax(), b.xMax()), y1 = std::max(a.yMax(), b.yMax());
+    return {x0, y0, x1 - x0, y1 - y0};
+}
+bool Overlaps(const RectInt& a, const RectInt& b) {
+    return a.x < b.xMax() && b.x < a.xMax() && a.y < b.yMax() && b.y < a.yMax();
+}
+SDL_Rect ToSdl(const RectInt& r) { return {r.x, r.y, r.width, r.height}; }
 
-RenderSystem::RenderSystem(GraphicsDevice* d) : device(d), impl(std::make_unique<Impl>()) { currentSystem = this; }
+// Pixel box around vertices: one pixel of margin beyond what a triangle can cover.
+struct BoxBuilder {
+    float minX = 1e30f, minY = 1e30f, maxX = -1e30f, maxY = -1e30f;
+    void Add(const SDL_FPoint& p) {
+        minX = std::min(minX, p.x);
+        minY = std::min(minY, p.y);
+        maxX = std::max(maxX, p.x);
+        maxY = std::max(maxY, p.y);
+    }
+    RectInt Box(const RectInt& limit) const {
+        if (!(minX <= maxX) || !(minY <= maxY)) return {};
+        float x0 = std::max(std::floor(minX) - 1.0f, float(limit.x)), y0 = std::max(std::floor(minY) - 1.0f, float(limit.y));
+        float x1 = std::min(std::ceil(maxX) + 1.0f, float(limit.xMax())), y1 = std::min(std::ceil(maxY) + 1.0f, float(limit.yMax()));
+        if (!(x1 > x0) || !(y1 > y0)) return {};
+        return {int(x0), int(y0), int(x1 - x0), int(y1 - y0)};
+    }
+};
+
+struct SortKey {
+    int layer = 0;
+    int32_t order = 0;
+    uint64_t serial = 0;
+    uint64_t sub = 0;
+    bool operator<(const SortKey& o) const {
+        if (layer != o.layer) return layer < o.layer;
+        if (order != o.order) return order < o.order;
+        if (serial != o.serial) return serial < o.serial;
+        return sub < o.sub;
+    }
+    bool operator==(const SortKey&) const = default;
+};
+
+struct Piece {
+    uint64_t sub = 0;
+    SortKey key;
+    RectInt box;
+    uint64_t hash = 0;
+    int firstIndex = 0, indexCount = 0;
+    const Texture* texture = nullptr; // valid for the current frame only
+    bool clipped = false;
+    RectInt clip;
+};
+
+// World -> target pixels (top-left origin) of one camera: px = ax * x + bx, py = ay * y + by.
+struct Mapping {
+    float ax = 1, bx = 0, ay = -1, by = 0;
+    float ppu = 100;
+    bool operator==(const Mapping&) const = default;
+    SDL_FPoint Map(float x, float y) const { return {ax * x + bx, ay * y + by}; }
+};
+
+// What a line's triangles depend on; equal inputs give equal pieces.
+struct LineInputs {
+    uint64_t positionsVersion = 0;
+    bool worldSpace = true;
+    Vector3 position, scale;
+    Quaternion rotation;
+    LineStyle style;
+    Gradient gradient;
+    const Material* material = nullptr;
+    Color materialColor;
+    uint64_t textureId = 0, textureVersion = 0;
+    int textureFilter = 0;
+    int layer = 0;
+    int32_t order = 0;
+    Mapping mapping;
+    RectInt viewport;
+    bool operator==(const LineInputs& o) const {
+        return positionsVersion == o.positionsVersion && worldSpace == o.worldSpace &&
+               (worldSpace || (position == o.position && scale == o.scale && rotation == o.rotation)) &&
+               style.startWidth == o.style.startWidth && style.endWidth == o.style.endWidth &&
+               style.numCapVertices == o.style.numCapVertices && style.numCornerVertices == o.style.numCornerVertices &&
+               style.textureMode == o.style.textureMode && style.pixelsPerUnit == o.style.pixelsPerUnit &&
+               gradient == o.gradient && material == o.material && materialColor == o.materialColor &&
+               textureId == o.textureId && textureVersion == o.textureVersion && textureFilter == o.textureFilter &&
+               layer == o.layer && order == o.order && mapping == o.mapping && viewport == o.viewport;
+    }
+};
+
+// Everything one renderer or draw source drew for one camera, kept between frames.
+struct OwnerCache {
+    uint64_t seenFrame = 0;
+    std::vector<SDL_Vertex> vertices;
+    std::vector<int> indices;
+    std::vector<Piece> pieces;
+    std::shared_ptr<const Texture> keepTexture; // renderers: the texture stays alive while cached
+    bool lineValid = false;
+    LineInputs line;
+};
+
+struct CameraState {
+    Mapping mapping;
+    RectInt viewport; // target pixels, top-left origin
+    CameraClearFlags clear = CameraClearFlags::SolidColor;
+    SDL_Color background{};
+    uint32_t mask = 0;
+    int orderIndex = 0;
+    bool operator==(const CameraState& o) const {
+        return mapping == o.mapping && viewport == o.viewport && clear == o.clear &&
+               std::memcmp(&background, &o.background, sizeof background) == 0 && mask == o.mask &&
+               orderIndex == o.orderIndex;
+    }
+};
+
+struct CameraEntry {
+    uint64_t seenFrame = 0;
+    uint64_t targetId = 0; // 0 = screen
+    CameraState state;
+    bool hasState = false;
+    std::unordered_map<uint64_t, OwnerCache> owners;
+};
+
+struct PieceRef {
+    const OwnerCache* owner;
+    const Piece* piece;
+};
+
+struct TextureEntry {
+    SDL_Texture* texture = nullptr;
+    uint64_t version = 0;
+    int width = 0, height = 0;
+    FilterMode filter = FilterMode::Bilinear;
+    bool target = false;
+};
+
+struct TargetEntry {
+    uint64_t seenFrame = 0;
+    bool fresh = true;
+};
+
+} // namespace
+
+struct RenderSystem::Impl {
+    explicit Impl(GraphicsDevice* d) : device(d), renderer(d ? d->sdlRenderer() : nullptr) {
+        software = d && d->IsSoftware();
+        detail::SetTextureReleaseHook(&Impl::OnTextureReleased, this);
+    }
+    ~Impl() {
+        detail::SetTextureReleaseHook(nullptr, nullptr);
+        for (auto& [id, e] : textures)
+            if (e.texture) SDL_DestroyTexture(e.texture);
+        if (frame) SDL_DestroyTexture(frame);
+    }
+
+    static void OnTextureReleased(uint64_t id, void* user) { static_cast<Impl*>(user)->released.push_back(id); }
+
+    GraphicsDevice* device;
+    SDL_Renderer* renderer;
+    bool software = false;
+    uint64_t frameNumber = 0;
+    bool invalidateAll = true;
+
+    // Screen frame (devices that do not keep their own).
+    SDL_Texture* frame = nullptr;
+    int frameW = 0, frameH = 0;
+    bool hasFrame = false;
+
+    std::unordered_map<uint64_t, TextureEntry> textures;
+    std::vector<uint64_t> released;
+    std::unordered_map<uint64_t, CameraEntry> cameras; // by camera serial
+    std::unordered_map<uint64_t, TargetEntry> targets; // render textures by id
+    std::unordered_map<uint64_t, OwnerCache> overlayOwners; // by draw source serial
+    DrawContext context{nullptr, 0, 0};
+    std::vector<Piece> scratchPieces;
+    std::vector<Vector3> scratchPoints;
+    std::vector<LineVertex> scratchLineVertices;
+    std::vector<int> scratchLineIndices;
+
+    // ---------------------------------------------------------------- textures
+    void FreeReleased() {
+        for (uint64_t id : released) {
+            auto it = textures.find(id);
+            if (it == textures.end()) continue;
+            if (it->second.texture) SDL_DestroyTexture(it->second.texture);
+            textures.erase(it);
+            targets.erase(id);
+        }
+        released.clear();
+    }
+
+    SDL_Texture* Upload(const Texture* texture) {
+        if (!texture || texture->width() <= 0 || texture->height() <= 0) return nullptr;
+        TextureEntry& e = textures[texture->id()];
+        if (texture->IsRenderTexture()) {
+            if (!e.texture) {
+                e.texture = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET,
+                                              texture->width(), texture->height());
+                if (!e.texture) {
+                    Debug::LogError(std::string("Cannot create a render texture: ") + SDL_GetError());
+                    return nullptr;
+                }
+                e.target = true;
+                e.width = texture->width();
+                e.height = texture->height();
+                SDL_SetTextureBlendMode(e.texture, SDL_BLENDMODE_BLEND);
+                e.filter = FilterMode(-1);
+            }
+            if (e.filter != texture->filterMode) {
+                e.filter = texture->filterMode;
+                SDL_SetTextureScaleMode(e.texture, e.filter == FilterMode::Point ? SDL_ScaleModeNearest : SDL_ScaleModeLinear);
+            }
+            return e.texture;
+        }
+        auto* t2d = static_cast<const Texture2D*>(texture);
+        const Image& img = t2d->image();
+        if (img.Width() <= 0 || img.Height() <= 0) return nullptr;
+        if (e.texture && (e.width != img.Width() || e.height != img.Height())) {
+            SDL_DestroyTexture(e.texture);
+            e.texture = nullptr;
+        }
+        if (!e.texture) {
+            e.texture = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC, img.Width(),
+                                          img.Height());
+            if (!e.texture) {
+                Debug::LogError(std::string("Cannot create a texture: ") + SDL_GetError());
+                textures.erase(texture->id());
+                return nullptr;
+            }
+            e.width = img.Width();
+            e.height = img.Height();
+            e.version = 0;
+            SDL_SetTextureBlendMode(e.texture, SDL_BLENDMODE_BLEND);
+            e.filter = FilterMode(-1);
+        }
+        if (e.version != t2d->version()) {
+            std::vector<uint32_t> argb(size_t(img.Width()) * size_t(img.Height()));
+            const Color32* src = img.Pixels().data();
+            for (size_t i = 0; i < argb.size(); ++i)
+                argb[i] = uint32_t(src[i].a) << 24 | uint32_t(src[i].r) << 16 | uint32_t(src[i].g) << 8 | src[i].b;
+            SDL_UpdateTexture(e.texture, nullptr, argb.data(), img.Width() * 4);
+            e.version = t2d->version();
+        }
+        if (e.filter != texture->filterMode) {
+            e.filter = texture->filterMode;
+            SDL_SetTextureScaleMode(e.texture, e.filter == FilterMode::Point ? SDL_ScaleModeNearest : SDL_ScaleModeLinear);
+        }
+        return e.texture;
+    }
+
+    // ---------------------------------------------------------------- pieces
+    static void HashTexture(Hasher& h, const Texture* t) {
+        if (!t) {
+            h.U64(0);
+            return;
+        }
+        h.U64(t->id());
+        h.U64(t->version());
+        h.Word(uint32_t(t->filterMode));
+    }
+
+    // Cuts an owner's triangles [firstIndex, end) into pieces of trianglesPerPiece; with a texture on
+    // the software renderer a degenerate triangle separates every two, so SDL never turns a pair
+    // into a scaled blit (whose clipped result differs from the unclipped one).
+    void AppendTriangles(OwnerCache& o, std::span<const int> tris, int vertexBase, bool textured) {
+        size_t triangles = tris.size() / 3;
+        for (size_t t = 0; t < triangles; ++t) {
+            if (textured && software && t > 0) {
+                int k = tris[t * 3] + vertexBase;
+                o.indices.insert(o.indices.end(), {k, k, k});
+            }
+            for (int j = 0; j < 3; ++j) o.indices.push_back(tris[t * 3 + size_t(j)] + vertexBase);
+        }
+    }
+
+    // Makes pieces of `count` indices from `first`, at most trianglesPerPiece triangles each.
+    void MakePieces(OwnerCache& o, int first, int end, const Piece& proto, const RectInt& limit, bool textured,
+                    std::vector<Piece>& out, bool split) {
+        int stride = textured && software ? 6 : 3; // a separator before every triangle but the first
+        int perPiece = split ? trianglesPerPiece * stride : (end - first);
+        uint64_t sub = proto.sub;
+        for (int start = first; start < end;) {
+            int stop = std::min(end, start + perPiece);
+            Piece p = proto;
+            p.sub = sub++;
+            p.key.sub = p.sub;
+            p.firstIndex = start;
+            p.indexCount = stop - start;
+            BoxBuilder box;
+            Hasher h;
+            for (int i = start; i < stop; ++i) {
+                const SDL_Vertex& v = o.vertices[size_t(o.indices[size_t(i)])];
+                box.Add(v.position);
+                h.Vertex(v);
+            }
+            HashTexture(h, p.texture);
+            h.Word(uint32_t(p.key.layer));
+            h.Word(uint32_t(p.key.order));
+            h.U64(p.key.serial);
+            h.Word(p.clipped ? 1u : 0u);
+            if (p.clipped) h.Rect(p.clip);
+            p.box = box.Box(limit);
+            if (p.clipped) p.box = Intersect(p.box, p.clip);
+            p.hash = h.h;
+            if (!p.box.Empty()) out.push_back(p);
+            start = stop; // pieces are whole multiples of (separator, triangle), so each starts at a triangle
+        }
+    }
+
+    // ---------------------------------------------------------------- damage
+    struct TargetFrame {
+        uint64_t targetId = 0;
+        int width = 0, height = 0;
+        std::vector<RectInt> dirty;
+        bool full = false;
+        std::vector<CameraEntry*> cams;
+        std::vector<Camera*> cameraObjects;
+        std::vector<std::vector<PieceRef>> camPieces;
+        std::vector<PieceRef> overlay;
+        bool isScreen = false;
+    };
+
+    static void AddDirty(TargetFrame& t, const RectInt& r) {
+        RectInt c = Intersect(r, {0, 0, t.width, t.height});
+        if (!c.Empty()) t.dirty.push_back(c);
+    }
+
+    // Compares an owner's new pieces with last frame's; changed areas become dirty.
+    static void Diff(TargetFrame& t, const std::vector<Piece>& before, const std::vector<Piece>& after) {
+        if (before.size() == after.size()) {
+            bool sameSubs = true;
+            for (size_t i = 0; i < before.size(); ++i)
+                if (before[i].sub != after[i].sub) {
+                    sameSubs = false;
+                    break;
+                }
+            if (sameSubs) {
+                for (size_t i = 0; i < before.size(); ++i)
+                    if (before[i].hash != after[i].hash || !(before[i].box == after[i].box)) {
+                        AddDirty(t, before[i].box);
+                        AddDirty(t, after[i].box);
+                    }
+                return;
+            }
+        }
+        std::unordered_map<uint64_t, const Piece*> old;
+        old.reserve(before.size());
+        for (auto& p : before) old[p.sub] = &p;
+        for (auto& p : after) {
+            auto it = old.find(p.sub);
+            if (it == old.end()) {
+                AddDirty(t, p.box);
+                continue;
+            }
+            if (it->second->hash != p.hash || !(it->second->box == p.box)) {
+                AddDirty(t, it->second->box);
+                AddDirty(t, p.box);
+            }
+            old.erase(it);
+        }
+        for (auto& [sub, p] : old) AddDirty(t, p->box);
+    }
+
+    static void AllDirty(TargetFrame& t, const std::vector<Piece>& pieces) {
+        for (auto& p : pieces) AddDirty(t, p.box);
+    }
+
+    // Overlapping boxes are joined until none overlap; far-apart changes stay separate boxes.
+    static void MergeDirty(std::vector<RectInt>& rects) {
+        bool merged = true;
+        while (merged) {
+            merged = false;
+            for (size_t i = 0; i < rects.size() && !merged; ++i)
+                for (size_t j = i + 1; j < rects.size(); ++j)
+                    if (Overlaps(rects[i], rects[j])) {
+                        rects[i] = Union(rects[i], rects[j]);
+                        rects[j] = rects.back();
+                        rects.pop_back();
+                        merged = true;
+                        break;
+                    }
+        }
+        if (rects.size() > 48) { // scattered changes: one box is cheaper than many draw passes
+            RectInt all = rects[0];
+            for (auto& r : rects) all = Union(all, r);
+            rects.assign(1, all);
+        }
+    }
+
+    // ---------------------------------------------------------------- scene pieces
+    static Mapping MappingOf(const Camera& cam, int targetHeight) {
+        Rect pr = cam.pixelRect();
+        Rect view = cam.WorldView();
+        Mapping m;
+        m.ax = view.width > 0 ? pr.width / view.width : 1;
+        m.bx = pr.x - view.x * m.ax;
+        float sy = view.height > 0 ? pr.height / view.height : 1;
+        // py_bottom = pr.y + (y - view.y) * sy; top-left: H - py_bottom
+        m.ay = -sy;
+        m.by = float(targetHeight) - pr.y + view.y * sy;
+        m.ppu = sy;
+        return m;
+    }
+
+    void SpritePieces(const SpriteRenderer& sr, OwnerCache& o, const CameraState& cs, std::vector<Piece>& out) {
+        const Sprite* sprite = sr.sprite.get();
+        const Texture2D* tex = sprite ? sprite->texture().get() : nullptr;
+        if (!tex || tex->width() <= 0 || tex->height() <= 0 || sprite->rect().width <= 0 || sprite->rect().height <= 0)
+            return;
+        Vector3 c[4];
+        if (!sr.WorldCorners(c)) return;
+        SDL_Color color = ToSdl(sr.color);
+        if (color.a == 0) return;
+        Rect r = sprite->rect();
+        float tw = float(tex->width()), th = float(tex->height());
+        float u0 = r.xMin() / tw, u1 = r.xMax() / tw, vTop = r.yMin() / th, vBottom = r.yMax() / th;
+        const SDL_FPoint uv[4] = {{u0, vBottom}, {u1, vBottom}, {u1, vTop}, {u0, vTop}};
+        o.vertices.clear();
+        o.indices.clear();
+        for (int i = 0; i < 4; ++i) o.vertices.push_back({cs.mapping.Map(c[i].x, c[i].y), color, uv[i]});
+        static const int quad[6] = {0, 1, 2, 0, 2, 3};
+        AppendTriangles(o, quad, 0, true);
+        o.keepTexture = sprite->texture();
+        Piece proto;
+        proto.texture = tex;
+        proto.key = {SortingLayer::GetLayerValueFromID(sr.sortingLayerID), sr.sortingOrder, sr.CreationSerial(), 0};
+        MakePieces(o, 0, int(o.indices.size()), proto, cs.viewport, true, out, false);
+    }
+
+    // Rebuilds a line's pieces unless nothing it depends on changed; returns false when unchanged.
+    bool LinePieces(const LineRenderer& lr, OwnerCache& o, const CameraState& cs, std::vector<Piece>& out) {
+        LineInputs in;
+        in.positionsVersion = lr.positionsVersion();
+        in.worldSpace = lr.useWorldSpace;
+        if (!lr.useWorldSpace && lr.transform()) {
+            in.position = lr.transform()->position();
+            in.rotation = lr.transform()->rotation();
+            in.scale = lr.transform()->lossyScale();
+        }
+        in.style = lr.StyleFor(cs.mapping.ppu);
+        in.gradient = lr.colorGradient;
+        const Material* mat = lr.material.get();
+        const Texture2D* tex = mat && mat->mainTexture && mat->mainTexture->width() > 0 ? mat->mainTexture.get() : nullptr;
+        in.material = mat;
+        in.materialColor = mat ? mat->color : Color::white();
+        in.textureId = tex ? tex->id() : 0;
+        in.textureVersion = tex ? tex->version() : 0;
+        in.textureFilter = tex ? int(tex->filterMode) : 0;
+        in.layer = SortingLayer::GetLayerValueFromID(lr.sortingLayerID);
+        in.order = lr.sortingOrder;
+        in.mapping = cs.mapping;
+        in.viewport = cs.viewport;
+        if (o.lineValid && o.line == in) return false;
+        o.line = in;
+        o.lineValid = true;
+
+        lr.WorldPositions(scratchPoints);
+        scratchLineVertices.clear();
+        scratchLineIndices.clear();
+        LineTessellator::Append(scratchPoints, lr.colorGradient, in.style, scratchLineVertices, scratchLineIndices);
+        o.vertices.clear();
+        o.indices.clear();
+        o.keepTexture = tex ? mat->mainTexture : nullptr;
+        Color tint = in.materialColor;
+        o.vertices.reserve(scratchLineVertices.size());
+        for (auto& v : scratchLineVertices) {
+            SDL_Vertex sv;
+            sv.position = cs.mapping.Map(v.position.x, v.position.y);
+            sv.color = ToSdl(v.color * tint);
+            // Without a texture the uvs do not reach the pixels; zero them so a stretching u does not
+            // make unchanged parts of a growing line look changed.
+            sv.tex_coord = tex ? SDL_FPoint{v.uv.x, v.uv.y} : SDL_FPoint{0, 0};
+            o.vertices.push_back(sv);
+        }
+        AppendTriangles(o, scratchLineIndices, 0, tex != nullptr);
+        Piece proto;
+        proto.texture = tex;
+        proto.key = {in.layer, in.order, lr.CreationSerial(), 0};
+        MakePieces(o, 0, int(o.indices.size()), proto, cs.viewport, tex != nullptr, out, true);
+        return true;
+    }
+
+    // Items of one draw source, collected into an owner cache.
+    void SourcePieces(DrawSource& src, OwnerCache& o, Camera* cam, int tw, int th, const RectInt& limit,
+                      std::vector<Piece>& out) {
+        context.Reset(cam, tw, th);
+        src.CollectDrawItems(context);
+        o.vertices.clear();
+        o.indices.clear();
+        o.keepTexture.reset();
+        const auto& items = context.Items();
+        const auto& verts = context.Vertices();
+        const auto& idx = context.Indices();
+        for (size_t n = 0; n < items.size(); ++n) {
+            const auto& item = items[n];
+            const Texture* tex = item.state.texture && item.state.texture->width() > 0 ? item.state.texture : nullptr;
+            int base = int(o.vertices.size());
+            for (int i = 0; i < item.vertexCount; ++i) {
+                const DrawVertex& v = verts[size_t(item.firstVertex + i)];
+                o.vertices.push_back({{v.position.x, v.position.y},
+                                      ToSdl(v.color),
+                                      tex ? SDL_FPoint{Mathf::Clamp01(v.uv.x), Mathf::Clamp01(v.uv.y)} : SDL_FPoint{0, 0}});
+            }
+            int first = int(o.indices.size());
+            AppendTriangles(o, std::span<const int>(idx.data() + item.firstIndex, size_t(item.indexCount)), base,
+                            tex != nullptr);
+            Piece proto;
+            proto.texture = tex;
+            proto.clipped = item.state.clipped;
+            proto.clip = item.state.clip;
+            proto.sub = item.state.key ? item.state.key : (uint64_t(n) | (1ull << 63));
+            proto.key = {SortingLayer::GetLayerValueFromID(item.state.sortingLayerID), item.state.sortingOrder,
+                         src.DrawSerial(), uint64_t(n)};
+            size_t before = out.size();
+            MakePieces(o, first, int(o.indices.size()), proto, limit, tex != nullptr, out, false);
+            Hasher h;
+            for (size_t k = before; k < out.size(); ++k) {
+                h.h = out[k].hash;
+                h.U64(item.state.version);
+                h.U64(n); // position among the source's items decides the order
+                out[k].hash = h.h;
+                out[k].key.sub = uint64_t(n);
+            }
+        }
+    }
+
+    // ---------------------------------------------------------------- drawing
+    void Clear(const RectInt& r, SDL_Color c) {
+        SDL_Rect sr = ToSdl(r);
+        SDL_SetRenderDrawBlendMode(renderer, SDL_BLENDMODE_NONE);
+        SDL_SetRenderDrawColor(renderer, c.r, c.g, c.b, c.a);
+        SDL_RenderFillRect(renderer, &sr);
+    }
+
+    int DrawPieces(std::vector<PieceRef>& list, const RectInt& clip) {
+        std::stable_sort(list.begin(), list.end(),
+                         [](const PieceRef& a, const PieceRef& b) { return a.piece->key < b.piece->key; });
+        SDL_SetRenderDrawBlendMode(renderer, SDL_BLENDMODE_BLEND);
+        SDL_Rect base = ToSdl(clip);
+        SDL_RenderSetClipRect(renderer, &base);
+        bool clipChanged = false;
+        int calls = 0;
+        for (size_t i = 0; i < list.size();) {
+            const OwnerCache* o = list[i].owner;
+            const Piece* p = list[i].piece;
+            // Consecutive pieces of one owner that follow each other in its index buffer go together.
+            int first = p->firstIndex, end = p->firstIndex + p->indexCount;
+            size_t j = i + 1;
+            while (j < list.size() && list[j].owner == o && !p->clipped && !list[j].piece->clipped &&
+                   list[j].piece->texture == p->texture && list[j].piece->firstIndex == end) {
+                end += list[j].piece->indexCount;
+                ++j;
+            }
+            if (p->clipped) {
+                RectInt c = Intersect(clip, p->clip);
+                if (c.Empty()) {
+                    i = j;
+                    continue;
+                }
+                SDL_Rect sc = ToSdl(c);
+                SDL_RenderSetClipRect(renderer, &sc);
+                clipChanged = true;
+            } else if (clipChanged) {
+                SDL_RenderSetClipRect(renderer, &base);
+                clipChanged = false;
+            }
+            SDL_Texture* tex = p->texture ? Upload(p->texture) : nullptr;
+            if (!p->texture || tex)
+                SDL_RenderGeometry(renderer, tex, o->vertices.data(), int(o->vertices.size()), o->indices.data() + first,
+                                   end - first);
+            ++calls;
+            i = j;
+        }
+        return calls;
+    }
+
+    bool SetTarget(uint64_t targetId, const Texture* rt) {
+        if (targetId == 0) return SDL_SetRenderTarget(renderer, device->RetainsFrame() ? nullptr : frame) == 0;
+        SDL_Texture* t = Upload(rt);
+        return t && SDL_SetRenderTarget(renderer, t) == 0;
+    }
+
+    void Redraw(TargetFrame& t, FrameStats& stats) {
+        if (t.full) t.dirty.assign(1, RectInt{0, 0, t.width, t.height});
+        MergeDirty(t.dirty);
+        if (t.dirty.empty()) return;
+        SDL_Color base = t.isScreen ? SDL_Color{0, 0, 0, 255} : SDL_Color{0, 0, 0, 0};
+        std::vector<bool> camDrew(t.cams.size(), false);
+        std::vector<PieceRef> list;
+        for (const RectInt& r : t.dirty) {
+            ++stats.dirtyRects;
+            stats.dirtyPixels += int64_t(r.width) * r.height;
+            SDL_Rect sr = ToSdl(r);
+            SDL_RenderSetClipRect(renderer, &sr);
+            Clear(r, base);
+            for (size_t c = 0; c < t.cams.size(); ++c) {
+                const CameraState& cs = t.cams[c]->state;
+                RectInt v = Intersect(r, cs.viewport);
+                if (v.Empty()) continue;
+                camDrew[c] = true;
+                SDL_Rect sv = ToSdl(v);
+                SDL_RenderSetClipRect(renderer, &sv);
+                if (cs.clear == CameraClearFlags::SolidColor) Clear(v, cs.background);
+                list.clear();
+                for (auto& pr : t.camPieces[c])
+                    if (Overlaps(pr.piece->box, v)) list.push_back(pr);
+                stats.piecesDrawn += DrawPieces(list, v);
+            }
+            if (t.isScreen && !t.overlay.empty()) {
+                list.clear();
+                for (auto& pr : t.overlay)
+                    if (Overlaps(pr.piece->box, r)) list.push_back(pr);
+                stats.piecesDrawn += DrawPieces(list, r);
+            }
+        }
+        for (bool d : camDrew) stats.camerasDrawn += d ? 1 : 0;
+        SDL_RenderSetClipRect(renderer, nullptr);
+    }
+};
+
+RenderSystem::RenderSystem(GraphicsDevice* d) : device(d), impl(std::make_unique<Impl>(d)) {
+    if (!d || !d->sdlRenderer()) Debug::LogError("RenderSystem: no graphics device; nothing will be drawn");
+    currentSystem = this;
+}
 
 RenderSystem::~RenderSystem() {
     if (currentSystem == this) currentSystem = nullptr;
@@ -18,12 +702,273 @@ RenderSystem::~RenderSystem() {
 
 RenderSystem* RenderSystem::Current() { return currentSystem; }
 
-void RenderSystem::InvalidateAll() {}
+void RenderSystem::InvalidateAll() { impl->invalidateAll = true; }
 
-void RenderSystem::Render() { stats = {}; }
+void RenderSystem::Render() {
+    stats = {};
+    Impl& m = *impl;
+    if (!device || !m.renderer) return;
+    ++m.frameNumber;
+    m.FreeReleased();
 
-Image RenderSystem::CaptureScreen() { return {}; }
+    int sw = device->width(), sh = device->height();
+    bool screenFull = m.invalidateAll || forceFullRedraw;
+    if (!device->RetainsFrame() && (!m.frame || m.frameW != sw || m.frameH != sh)) {
+        if (m.frame) SDL_DestroyTexture(m.frame);
+        m.frame = SDL_CreateTexture(m.renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, sw, sh);
+        if (!m.frame) {
+            Debug::LogError(std::string("RenderSystem: cannot create the frame texture: ") + SDL_GetError());
+            return;
+        }
+        screenFull = true;
+    }
+    if (m.frameW != sw || m.frameH != sh) screenFull = true;
+    m.frameW = sw;
+    m.frameH = sh;
 
-Image RenderSystem::ReadRenderTexture(const RenderTexture&) { return {}; }
+    // Group cameras by target: render textures first (in drawing order), the screen last.
+    std::vector<Camera*> cams = Camera::allCameras();
+    std::vector<Impl::TargetFrame> frames;
+    auto frameFor = [&](const std::shared_ptr<RenderTexture>& rt) -> Impl::TargetFrame& {
+        uint64_t id = rt ? rt->id() : 0;
+        for (auto& f : frames)
+            if (f.targetId == id) return f;
+        Impl::TargetFrame f;
+        f.targetId = id;
+        f.isScreen = id == 0;
+        f.width = rt ? rt->width() : sw;
+        f.height = rt ? rt->height() : sh;
+        frames.push_back(std::move(f));
+        return frames.back();
+    };
+    for (Camera* c : cams) frameFor(c->targetTexture);
+    frameFor(nullptr); // the screen, even without a camera
+    // Keep the screen last.
+    std::stable_partition(frames.begin(), frames.end(), [](const Impl::TargetFrame& f) { return !f.isScreen; });
+
+    auto rtById = [&](uint64_t id) -> const RenderTexture* {
+        for (Camera* c : cams)
+            if (c->targetTexture && c->targetTexture->id() == id) return c->targetTexture.get();
+        return nullptr;
+    };
+
+    // Cameras whose target vanished or which vanished: their old viewport must be redrawn.
+    std::vector<std::pair<uint64_t, RectInt>> vanishedViews;
+
+    std::vector<DrawSource*> sources = DrawSource::ActiveSources();
+    std::sort(sources.begin(), sources.end(), [](const DrawSource* a, const DrawSource* b) { return a->DrawSerial() < b->DrawSerial(); });
+    std::vector<Renderer*> renderers = Renderer::ActiveRenderers();
+
+    for (auto& tf : frames) {
+        bool fresh = false;
+        if (!tf.isScreen) {
+            TargetEntry& te = m.targets[tf.targetId];
+            fresh = te.fresh;
+            te.fresh = false;
+            te.seenFrame = m.frameNumber;
+        }
+        tf.full = tf.isScreen ? screenFull : (fresh || forceFullRedraw);
+        int orderIndex = 0;
+        for (Camera* cam : cams) {
+            uint64_t tid = cam->targetTexture ? cam->targetTexture->id() : 0;
+            if (tid != tf.targetId) continue;
+            CameraEntry& ce = m.cameras[cam->CreationSerial()];
+            if (ce.hasState && ce.targetId != tid) { // moved to another target
+                vanishedViews.push_back({ce.targetId, ce.state.viewport});
+                ce.owners.clear();
+                ce.hasState = false;
+            }
+            ce.seenFrame = m.frameNumber;
+            ce.targetId = tid;
+            CameraState st;
+            st.mapping = Impl::MappingOf(*cam, tf.height);
+            Rect pr = cam->pixelRect();
+            st.viewport = Intersect({int(pr.x), tf.height - int(pr.y + pr.height), int(pr.width), int(pr.height)},
+                                    {0, 0, tf.width, tf.height});
+            st.clear = cam->clearFlags;
+            st.background = ToSdl(cam->backgroundColor);
+            st.mask = cam->cullingMask;
+            st.orderIndex = orderIndex++;
+            bool camChanged = !ce.hasState || !(ce.state == st);
+            if (camChanged) {
+                if (ce.hasState) Impl::AddDirty(tf, ce.state.viewport);
+                Impl::AddDirty(tf, st.viewport);
+            }
+            ce.state = st;
+            ce.hasState = true;
+            tf.cams.push_back(&ce);
+            tf.cameraObjects.push_back(cam);
+        }
+        tf.camPieces.resize(tf.cams.size());
+
+        // Scene renderers and camera/world draw sources, per camera.
+        for (size_t ci = 0; ci < tf.cams.size(); ++ci) {
+            CameraEntry& ce = *tf.cams[ci];
+            Camera* cam = tf.cameraObjects[ci];
+            const CameraState& cs = ce.state;
+            Rect view = cam->WorldView();
+            for (Renderer* r : renderers) {
+                GameObject* go = r->gameObject();
+                if (!go || go->layer < 0 || go->layer > 31 || !((cs.mask >> go->layer) & 1u)) continue;
+                auto* sr = dynamic_cast<SpriteRenderer*>(r);
+                auto* lr = sr ? nullptr : dynamic_cast<LineRenderer*>(r);
+                if (!sr && !lr) continue;
+                if (lr) {
+                    if (lr->positionCount() == 0) continue;
+                    Bounds b = lr->bounds();
+                    Vector3 mn = b.min(), mx = b.max();
+                    float pad = 2.0f / std::max(cs.mapping.ppu, 1e-6f);
+                    if (mx.x + pad < view.xMin() || mn.x - pad > view.xMax() || mx.y + pad < view.yMin() ||
+                        mn.y - pad > view.yMax())
+                        continue;
+                }
+                auto [it, inserted] = ce.owners.try_emplace(r->CreationSerial());
+                OwnerCache& o = it->second;
+                o.seenFrame = m.frameNumber;
+                if (sr) {
+                    m.scratchPieces.clear();
+                    m.SpritePieces(*sr, o, cs, m.scratchPieces);
+                    if (!tf.full) Impl::Diff(tf, o.pieces, m.scratchPieces);
+                    o.pieces.swap(m.scratchPieces);
+                } else {
+                    m.scratchPieces.clear();
+                    if (m.LinePieces(*lr, o, cs, m.scratchPieces)) {
+                        if (!tf.full) Impl::Diff(tf, o.pieces, m.scratchPieces);
+                        o.pieces.swap(m.scratchPieces);
+                    }
+                }
+                for (auto& p : o.pieces) tf.camPieces[ci].push_back({&o, &p});
+            }
+            for (DrawSource* s : sources) {
+                DrawSpace space = s->drawSpace();
+                bool mine = false;
+                if (space == DrawSpace::Camera) {
+                    Camera* dc = s->drawCamera();
+                    mine = dc == cam;
+                } else if (space == DrawSpace::World) {
+                    int layer = s->drawLayer();
+                    mine = layer >= 0 && layer <= 31 && ((cs.mask >> layer) & 1u);
+                }
+                if (!mine) continue;
+                OwnerCache& o = ce.owners[s->DrawSerial()];
+                o.seenFrame = m.frameNumber;
+                m.scratchPieces.clear();
+                m.SourcePieces(*s, o, cam, tf.width, tf.height, cs.viewport, m.scratchPieces);
+                if (!tf.full) Impl::Diff(tf, o.pieces, m.scratchPieces);
+                o.pieces.swap(m.scratchPieces);
+                for (auto& p : o.pieces) tf.camPieces[ci].push_back({&o, &p});
+            }
+            // Renderers and sources this camera no longer draws.
+            for (auto it = ce.owners.begin(); it != ce.owners.end();) {
+                if (it->second.seenFrame != m.frameNumber) {
+                    if (!tf.full) Impl::AllDirty(tf, it->second.pieces);
+                    it = ce.owners.erase(it);
+                } else {
+                    ++it;
+                }
+            }
+        }
+
+        if (tf.isScreen) {
+            // Overlay sources (and camera-space ones without a live camera).
+            auto drawnByCamera = [&](DrawSource* s) {
+                if (s->drawSpace() == DrawSpace::Overlay) return false;
+                if (s->drawSpace() == DrawSpace::World) return true;
+                Camera* dc = s->drawCamera();
+                if (!dc) return false;
+                for (Camera* c : cams)
+                    if (c == dc) return true;
+                return false;
+            };
+            for (DrawSource* s : sources) {
+                if (drawnByCamera(s)) continue;
+                OwnerCache& o = m.overlayOwners[s->DrawSerial()];
+                o.seenFrame = m.frameNumber;
+                m.scratchPieces.clear();
+                m.SourcePieces(*s, o, nullptr, tf.width, tf.height, {0, 0, tf.width, tf.height}, m.scratchPieces);
+                if (!tf.full) Impl::Diff(tf, o.pieces, m.scratchPieces);
+                o.pieces.swap(m.scratchPieces);
+                for (auto& p : o.pieces) tf.overlay.push_back({&o, &p});
+            }
+            for (auto it = m.overlayOwners.begin(); it != m.overlayOwners.end();) {
+                if (it->second.seenFrame != m.frameNumber) {
+                    if (!tf.full) Impl::AllDirty(tf, it->second.pieces);
+                    it = m.overlayOwners.erase(it);
+                } else {
+                    ++it;
+                }
+            }
+        }
+    }
+
+    // Cameras that are gone: their last viewport shows what lies below them now.
+    for (auto it = m.cameras.begin(); it != m.cameras.end();) {
+        if (it->second.seenFrame != m.frameNumber) {
+            if (it->second.hasState) vanishedViews.push_back({it->second.targetId, it->second.state.viewport});
+            it = m.cameras.erase(it);
+        } else {
+            ++it;
+        }
+    }
+    for (auto& [tid, view] : vanishedViews)
+        for (auto& tf : frames)
+            if (tf.targetId == tid) Impl::AddDirty(tf, view);
+    for (auto it = m.targets.begin(); it != m.targets.end();) {
+        if (it->second.seenFrame != m.frameNumber)
+            it = m.targets.erase(it); // drawn into again later: starts fresh
+        else
+            ++it;
+    }
+
+    bool screenChanged = false;
+    for (auto& tf : frames) {
+        const RenderTexture* rt = tf.isScreen ? nullptr : rtById(tf.targetId);
+        if (tf.full || !tf.dirty.empty()) {
+            if (!m.SetTarget(tf.targetId, rt)) continue;
+            Impl::TargetFrame& t = tf;
+            m.Redraw(t, stats);
+            if (rt && !t.dirty.empty()) const_cast<RenderTexture*>(rt)->MarkContentChanged();
+            if (tf.isScreen && !t.dirty.empty()) screenChanged = true;
+        }
+    }
+    m.invalidateAll = false;
+    m.hasFrame = true;
+    SDL_SetRenderTarget(m.renderer, nullptr);
+    device->Present(device->RetainsFrame() ? nullptr : m.frame, screenChanged);
+    stats.presented = screenChanged;
+}
+
+Image RenderSystem::CaptureScreen() {
+    Impl& m = *impl;
+    if (!device || !m.renderer || !m.hasFrame) return {};
+    int w = m.frameW, h = m.frameH;
+    Image out(w, h);
+    if (SDL_SetRenderTarget(m.renderer, device->RetainsFrame() ? nullptr : m.frame) != 0) return {};
+    // ABGR8888 is R, G, B, A in memory order on little-endian machines, like Color32.
+    Uint32 format = SDL_BYTEORDER == SDL_LIL_ENDIAN ? SDL_PIXELFORMAT_ABGR8888 : SDL_PIXELFORMAT_RGBA8888;
+    int rc = SDL_RenderReadPixels(m.renderer, nullptr, format, out.Pixels().data(), w * 4);
+    SDL_SetRenderTarget(m.renderer, nullptr);
+    if (rc != 0) {
+        Debug::LogError(std::string("Screen capture failed: ") + SDL_GetError());
+        return {};
+    }
+    // The screen is opaque whatever alpha the cameras cleared with.
+    for (auto& p : out.Pixels()) p.a = 255;
+    return out;
+}
+
+Image RenderSystem::ReadRenderTexture(const RenderTexture& texture) {
+    Impl& m = *impl;
+    if (!device || !m.renderer) return {};
+    auto it = m.textures.find(texture.id());
+    if (it == m.textures.end() || !it->second.texture) return {};
+    Image out(texture.width(), texture.height());
+    if (SDL_SetRenderTarget(m.renderer, it->second.texture) != 0) return {};
+    Uint32 format = SDL_BYTEORDER == SDL_LIL_ENDIAN ? SDL_PIXELFORMAT_ABGR8888 : SDL_PIXELFORMAT_RGBA8888;
+    int rc = SDL_RenderReadPixels(m.renderer, nullptr, format, out.Pixels().data(), texture.width() * 4);
+    SDL_SetRenderTarget(m.renderer, nullptr);
+    if (rc != 0) return {};
+    return out;
+}
 
 } // namespace Korvane::Engine
