@@ -1,2 +1,81 @@
+// Crellune's composition root: a window with its renderer, sound, SDL input, the UI event system
+// and the frame loop, then the first scene.
+#include <SDL.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+
+#include "content/scenes/Scenes.h"
 #include "engine/Runtime.h"
-int main() { return 0; }
+#include "engine/audio/AudioSystem.h"
+#include "engine/core/Log.h"
+#include "engine/platform/sdl/SdlInput.h"
+#include "engine/platform/sdl/SdlWindowDevice.h"
+#include "engine/render/RenderSystem.h"
+#include "engine/ui/EventSystem.h"
+
+using namespace Korvane;
+
+namespace {
+
+// Window size: CRELLUNE_WINDOW_SIZE=WIDTHxHEIGHT (the X11 test pins it), else 1280x800.
+void WindowSize(int& width, int& height) {
+    width = 1280;
+    height = 800;
+    if (const char* v = std::getenv("CRELLUNE_WINDOW_SIZE")) {
+        int w = 0, h = 0;
+        if (std::sscanf(v, "%dx%d", &w, &h) == 2 && w >= 320 && h >= 240 && w <= 8192 && h <= 8192) {
+            width = w;
+            height = h;
+        } else {
+            Engine::Log(Engine::LogLevel::Warning, std::string("CRELLUNE_WINDOW_SIZE '") + v + "' is not WIDTHxHEIGHT; using 1280x800");
+        }
+    }
+}
+
+} // namespace
+
+int main(int, char**) {
+    // Touches and mouse each arrive once; the input backend drops SDL's synthesised copies.
+    SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
+    SDL_SetHint(SDL_HINT_VIDEO_X11_NET_WM_BYPASS_COMPOSITOR, "0");
+
+    int width, height;
+    WindowSize(width, height);
+    auto device = Engine::SdlWindowDevice::Create("Crellune", width, height);
+    if (!device) {
+        std::fprintf(stderr, "crellune: no window could be opened (is there a display? set DISPLAY, or run under xvfb-run)\n");
+        return 1;
+    }
+
+    Engine::SdlInput input;
+    Engine::Runtime runtime(&input);
+    Engine::UI::EventSystem events;
+    Engine::RenderSystem render(device.get());
+    Engine::AudioSystem audio;
+    runtime.AddSystem(&events);
+    runtime.AddSystem(&audio);
+    runtime.AddSystem(&render);
+    input.onOtherEvent = [&](const SDL_Event& e) {
+        if (device->HandleEvent(e)) render.InvalidateAll();
+    };
+
+    Crellune::Logic::RegisterAllScenes();
+    runtime.LoadSceneNow(Crellune::Logic::kFirstSceneName);
+
+    // Real time drives the clock; a long stall (a dragged window) counts as one short frame.
+    const Uint64 frequency = SDL_GetPerformanceFrequency();
+    const double targetFrame = 1.0 / 60.0;
+    Uint64 last = SDL_GetPerformanceCounter();
+    while (!runtime.QuitRequested()) {
+        Uint64 now = SDL_GetPerformanceCounter();
+        double dt = double(now - last) / double(frequency);
+        last = now;
+        runtime.Step(static_cast<float>(std::min(dt, 0.1)));
+        double spent = double(SDL_GetPerformanceCounter() - now) / double(frequency);
+        if (spent < targetFrame) SDL_Delay(static_cast<Uint32>((targetFrame - spent) * 1000.0));
+    }
+    return 0;
+}
