@@ -17,10 +17,10 @@ GameObject* NewObject(const std::string& name, Transform* parent, const PictureO
     return o;
 }
 
-SpriteRenderer* AddSprite(GameObject* o, const Image& image, float ppu, int order, const PictureObjectSettings& s) {
+SpriteRenderer* AddSprite(GameObject* o, Image image, float ppu, int order, const PictureObjectSettings& s) {
     auto* r = o->AddComponent<SpriteRenderer>();
     if (!image.Empty()) {
-        r->sprite = Sprite::Create(Texture2D::FromImage(image), {0.5f, 0.5f}, ppu);
+        r->sprite = Sprite::Create(Texture2D::FromImage(std::move(image)), {0.5f, 0.5f}, ppu);
         r->sprite->name = o->name;
     }
     r->sortingLayerID = s.sortingLayerID;
@@ -28,7 +28,8 @@ SpriteRenderer* AddSprite(GameObject* o, const Image& image, float ppu, int orde
     return r;
 }
 
-GameObject* BuildNamed(const SvgPicture& picture, const PictureObjectSettings& settings, const std::string& fallbackName,
+// The picture's large images move into the textures uncopied.
+GameObject* BuildNamed(SvgPicture&& picture, const PictureObjectSettings& settings, const std::string& fallbackName,
                        const std::string& source) {
     if (!picture.ok) {
         Log(LogLevel::Error, "Cannot build picture \"" + source + "\": " + picture.error);
@@ -40,15 +41,15 @@ GameObject* BuildNamed(const SvgPicture& picture, const PictureObjectSettings& s
     GameObject* root = NewObject(settings.name.empty() ? fallbackName : settings.name, settings.parent, settings);
     if (!root) return nullptr;
     GameObject* parts = NewObject("Parts", root->transform(), settings);
-    for (const SvgPart& part : picture.parts) {
+    for (SvgPart& part : picture.parts) {
         GameObject* o = NewObject(part.id, parts->transform(), settings);
         const RectInt& p = part.placement;
         o->transform()->localPosition = {(p.x + p.width * 0.5f - halfW) / ppu, (halfH - p.y - p.height * 0.5f) / ppu, 0};
-        AddSprite(o, part.image, ppu, settings.partsSortingOrder, settings);
+        AddSprite(o, std::move(part.image), ppu, settings.partsSortingOrder, settings);
         o->AddComponent<SpriteMaskCollider2D>();
     }
     GameObject* outline = NewObject("Outline", root->transform(), settings);
-    AddSprite(outline, picture.outline, ppu, settings.outlineSortingOrder, settings);
+    AddSprite(outline, std::move(picture.outline), ppu, settings.outlineSortingOrder, settings);
     return root;
 }
 } // namespace
@@ -62,7 +63,7 @@ float PictureObjects::PixelsPerUnit(const SvgPicture& picture, const PictureObje
 }
 
 GameObject* PictureObjects::Build(const SvgPicture& picture, const PictureObjectSettings& settings) {
-    return BuildNamed(picture, settings, "Picture", "(in memory)");
+    return BuildNamed(SvgPicture(picture), settings, "Picture", "(in memory)");
 }
 
 GameObject* PictureObjects::Load(const std::string& path, const PictureObjectSettings& settings) {
@@ -76,7 +77,7 @@ GameObject* PictureObjects::Load(const std::string& path, const PictureObjectSet
         return nullptr;
     }
     for (const std::string& w : picture.warnings) Log(LogLevel::Warning, "Picture \"" + path + "\": " + w);
-    return BuildNamed(picture, settings, std::filesystem::path(path).stem().string(), path);
+    return BuildNamed(std::move(picture), settings, std::filesystem::path(path).stem().string(), path);
 }
 
 } // namespace Korvane::Engine
