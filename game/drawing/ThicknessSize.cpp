@@ -1,5 +1,6 @@
 #include "game/drawing/ThicknessSize.h"
 
+#include "engine/scene/GameObject.h"
 #include "engine/ui/Image.h"
 
 namespace Korvane::Crellune::Logic {

@@ -1,6 +1,7 @@
 #include "game/drawing/ToolScriptContent.h"
 
 #include "engine/animation/Animator.h"
+#include "engine/scene/GameObject.h"
 #include "engine/ui/Image.h"
 
 namespace Korvane::Crellune::Logic {
