@@ -71,18 +71,23 @@ GridLayoutGroup::Inputs GridLayoutGroup::Current() const {
     return {padding, cellSize, spacing, rt ? rt->size() : Vector2{}, startCorner, startAxis, childAlignment, constraint, constraintCount};
 }
 
+std::vector<GridLayoutGroup::Placed> GridLayoutGroup::Snapshot(const std::vector<RectTransform*>& children) {
+    std::vector<Placed> out;
+    out.reserve(children.size());
+    for (RectTransform* c : children)
+        out.push_back({c->SlotOf().Key(), c->anchorMin(), c->anchorMax(), c->pivot(), c->sizeDelta(), c->anchoredPosition()});
+    return out;
+}
+
 void GridLayoutGroup::Rebuild(bool force) {
     if (!isActiveAndEnabled() || !GetComponent<RectTransform>()) return;
     std::vector<RectTransform*> children = LayoutChildren();
-    std::vector<uint64_t> keys;
-    keys.reserve(children.size());
-    for (RectTransform* c : children) keys.push_back(c->SlotOf().Key());
     Inputs now = Current();
-    if (!force && !dirty && now == last && keys == lastChildren) return;
+    if (!force && !dirty && now == last && Snapshot(children) == lastChildren) return;
     last = now;
-    lastChildren = std::move(keys);
     dirty = false;
     LayOut(children);
+    lastChildren = Snapshot(children);
 }
 
 void GridLayoutGroup::LayOut(const std::vector<RectTransform*>& children) {

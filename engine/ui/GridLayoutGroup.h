@@ -6,9 +6,9 @@
 //   constraint                   Flexible: as many columns as fit the width; FixedColumnCount /
 //                                FixedRowCount: exactly constraintCount columns / rows.
 // Each child gets its anchors on the upper-left corner and the cell's size; its pivot is kept.
-// The grid is redone in the UI's frame pass whenever one of these values, its own size or its
-// list of children changes, and at once by LayoutRebuilder::ForceRebuildLayoutImmediate. While
-// disabled it leaves its children where they are.
+// The grid is redone in the UI's frame pass whenever one of these values, its own size, its list
+// of children or a child's placement (moved or resized by someone else) changes, and at once by
+// LayoutRebuilder::ForceRebuildLayoutImmediate. While disabled it leaves its children alone.
 #pragma once
 
 #include <cstdint>
@@ -66,11 +66,18 @@ private:
         int constraintCount;
         bool operator==(const Inputs&) const = default;
     };
+    // A child as the grid left it.
+    struct Placed {
+        uint64_t id;
+        Vector2 anchorMin, anchorMax, pivot, sizeDelta, anchoredPosition;
+        bool operator==(const Placed&) const = default;
+    };
     Inputs Current() const;
     void LayOut(const std::vector<RectTransform*>& children);
+    static std::vector<Placed> Snapshot(const std::vector<RectTransform*>& children);
 
     Inputs last{};
-    std::vector<uint64_t> lastChildren;
+    std::vector<Placed> lastChildren;
     bool dirty = true;
 };
 

@@ -21,7 +21,10 @@ public:
     using Listener = std::function<void(Args...)>;
 
     UIEvent() = default;
+    // A copy (Instantiate) keeps the authored listeners only; a move (a container growing) keeps all.
     UIEvent(const UIEvent& other) : persistent(other.persistent), nextId(other.nextId) {}
+    UIEvent(UIEvent&&) noexcept = default;
+    UIEvent& operator=(UIEvent&&) noexcept = default;
     UIEvent& operator=(const UIEvent& other) {
         persistent = other.persistent;
         nextId = other.nextId;
