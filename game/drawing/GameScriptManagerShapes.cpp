@@ -1,5 +1,6 @@
 // GameScriptManager: the pictures and their drawing states (which picture is shown, stepping to
 // the next and previous one, the picture counter).
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -36,7 +37,8 @@ void ReadParts(const GameObject& picture, DrawingContents& contents) {
         const auto* renderer = part->GetComponent<SpriteRenderer>();
         if (!renderer || !part->GetComponent<SoShapeScriptPart>()) continue;
         if (!contents.shapePartsColors.emplace(part->name, renderer->color).second) {
-            duplicates.push_back(part->name);
+            if (std::find(duplicates.begin(), duplicates.end(), part->name) == duplicates.end())
+                duplicates.push_back(part->name);
             continue;
         }
         contents.shapePartsSortingOrder.emplace(part->name, renderer->sortingOrder);
