@@ -1,7 +1,8 @@
 // CanvasGroup: one switch for a whole UI subtree: its opacity (multiplied into every graphic
 // below), whether its buttons react (interactable) and whether it catches pointer raycasts at all
 // (blocksRaycasts). Groups nest by multiplying / and-ing, unless a group ignores its parents.
-// The animator tweens `alpha` through IAlphaTarget (a dialog fading in and out).
+// The animator tweens `alpha` through IAlphaTarget (a dialog fading in and out); a graphic on the
+// same object then leaves the tween to the group.
 #pragma once
 
 #include "engine/animation/AlphaTarget.h"

@@ -2,9 +2,20 @@
 
 #include "engine/scene/GameObject.h"
 #include "engine/ui/Canvas.h"
+#include "engine/ui/CanvasGroup.h"
 #include "engine/ui/RectTransform.h"
 
 namespace Korvane::Engine::UI {
+
+float Graphic::GetAlpha() const {
+    if (auto* group = GetComponent<CanvasGroup>()) return group->alpha;
+    return color.a;
+}
+
+void Graphic::SetAlpha(float a) {
+    if (GetComponent<CanvasGroup>()) return; // the group on this object takes the tween
+    color.a = a;
+}
 
 RectTransform* Graphic::rectTransform() const { return GetComponent<RectTransform>(); }
 

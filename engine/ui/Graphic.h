@@ -6,7 +6,9 @@
 // looks, so a button's look never overwrites the colour content gave its image.
 // raycastTarget: whether pointer raycasts stop at this graphic (a fully transparent graphic still
 // catches them; that is how invisible hit areas are made).
-// The animator tweens the colour's alpha through IAlphaTarget.
+// The animator tweens the colour's alpha through IAlphaTarget, except on an object that also has
+// a CanvasGroup: the group then fades the object and everything below it, and the graphic leaves
+// its own alpha alone (so a tween is not applied twice).
 #pragma once
 
 #include "engine/animation/AlphaTarget.h"
@@ -24,8 +26,8 @@ public:
     Color color = Color::white();
     bool raycastTarget = true;
 
-    float GetAlpha() const override { return color.a; }
-    void SetAlpha(float a) override { color.a = a; }
+    float GetAlpha() const override;
+    void SetAlpha(float a) override;
 
     Color tint() const { return tintColor; }
     void SetTint(const Color& c) { tintColor = c; }
