@@ -5,9 +5,11 @@
 
 namespace Korvane::Engine::detail {
 
-// Called with a texture's id when it is destroyed, so the device copy can be freed.
+// Called with a texture's id when it is destroyed, so device copies can be freed (one listener
+// per render system).
 using TextureReleaseHook = void (*)(uint64_t textureId, void* user);
-void SetTextureReleaseHook(TextureReleaseHook hook, void* user);
+void AddTextureReleaseListener(TextureReleaseHook hook, void* user);
+void RemoveTextureReleaseListener(void* user);
 
 // Shared by renderers, cameras and draw sources: creation order for stable ties.
 uint64_t NextDrawSerial();

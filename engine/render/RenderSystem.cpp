@@ -217,10 +217,10 @@ struct TargetEntry {
 struct RenderSystem::Impl {
     explicit Impl(GraphicsDevice* d) : device(d), renderer(d ? d->sdlRenderer() : nullptr) {
         software = d && d->IsSoftware();
-        detail::SetTextureReleaseHook(&Impl::OnTextureReleased, this);
+        detail::AddTextureReleaseListener(&Impl::OnTextureReleased, this);
     }
     ~Impl() {
-        detail::SetTextureReleaseHook(nullptr, nullptr);
+        detail::RemoveTextureReleaseListener(this);
         for (auto& [id, e] : textures)
             if (e.texture) SDL_DestroyTexture(e.texture);
         if (frame) SDL_DestroyTexture(frame);
@@ -752,12 +752,33 @@ void RenderSystem::Render() {
         return nullptr;
     };
 
-    // Cameras whose target vanished or which vanished: their old viewport must be redrawn.
+    // Cameras that vanished or changed target: their old viewport must be redrawn. Found before
+    // any target is drawn, since render textures are drawn before the screen.
     std::vector<std::pair<uint64_t, RectInt>> vanishedViews;
+    for (auto it = m.cameras.begin(); it != m.cameras.end();) {
+        Camera* now = nullptr;
+        for (Camera* c : cams)
+            if (c->CreationSerial() == it->first) now = c;
+        uint64_t tid = now && now->targetTexture ? now->targetTexture->id() : 0;
+        if (!now || tid != it->second.targetId) {
+            if (it->second.hasState) vanishedViews.push_back({it->second.targetId, it->second.state.viewport});
+        }
+        if (!now) {
+            it = m.cameras.erase(it);
+        } else {
+            if (tid != it->second.targetId) {
+                it->second.owners.clear();
+                it->second.hasState = false;
+                it->second.targetId = tid;
+            }
+            ++it;
+        }
+    }
 
     std::vector<DrawSource*> sources = DrawSource::ActiveSources();
     std::sort(sources.begin(), sources.end(), [](const DrawSource* a, const DrawSource* b) { return a->DrawSerial() < b->DrawSerial(); });
     std::vector<Renderer*> renderers = Renderer::ActiveRenderers();
+    bool screenChanged = false;
 
     for (auto& tf : frames) {
         bool fresh = false;
@@ -773,11 +794,6 @@ void RenderSystem::Render() {
             uint64_t tid = cam->targetTexture ? cam->targetTexture->id() : 0;
             if (tid != tf.targetId) continue;
             CameraEntry& ce = m.cameras[cam->CreationSerial()];
-            if (ce.hasState && ce.targetId != tid) { // moved to another target
-                vanishedViews.push_back({ce.targetId, ce.state.viewport});
-                ce.owners.clear();
-                ce.hasState = false;
-            }
             ce.seenFrame = m.frameNumber;
             ce.targetId = tid;
             CameraState st;
@@ -899,37 +915,24 @@ void RenderSystem::Render() {
                 }
             }
         }
-    }
 
-    // Cameras that are gone: their last viewport shows what lies below them now.
-    for (auto it = m.cameras.begin(); it != m.cameras.end();) {
-        if (it->second.seenFrame != m.frameNumber) {
-            if (it->second.hasState) vanishedViews.push_back({it->second.targetId, it->second.state.viewport});
-            it = m.cameras.erase(it);
-        } else {
-            ++it;
+        for (auto& [tid, view] : vanishedViews)
+            if (tf.targetId == tid) Impl::AddDirty(tf, view);
+        // Drawn now, so whatever shows this render texture later in the frame sees its new version.
+        if (tf.full || !tf.dirty.empty()) {
+            const RenderTexture* rt = tf.isScreen ? nullptr : rtById(tf.targetId);
+            if (!m.SetTarget(tf.targetId, rt)) continue;
+            m.Redraw(tf, stats);
+            if (rt && !tf.dirty.empty()) const_cast<RenderTexture*>(rt)->MarkContentChanged();
+            if (tf.isScreen && !tf.dirty.empty()) screenChanged = true;
         }
     }
-    for (auto& [tid, view] : vanishedViews)
-        for (auto& tf : frames)
-            if (tf.targetId == tid) Impl::AddDirty(tf, view);
+
     for (auto it = m.targets.begin(); it != m.targets.end();) {
         if (it->second.seenFrame != m.frameNumber)
             it = m.targets.erase(it); // drawn into again later: starts fresh
         else
             ++it;
-    }
-
-    bool screenChanged = false;
-    for (auto& tf : frames) {
-        const RenderTexture* rt = tf.isScreen ? nullptr : rtById(tf.targetId);
-        if (tf.full || !tf.dirty.empty()) {
-            if (!m.SetTarget(tf.targetId, rt)) continue;
-            Impl::TargetFrame& t = tf;
-            m.Redraw(t, stats);
-            if (rt && !t.dirty.empty()) const_cast<RenderTexture*>(rt)->MarkContentChanged();
-            if (tf.isScreen && !t.dirty.empty()) screenChanged = true;
-        }
     }
     m.invalidateAll = false;
     m.hasFrame = true;

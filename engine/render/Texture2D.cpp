@@ -1,6 +1,7 @@
 #include "engine/render/Texture2D.h"
 
 #include <algorithm>
+#include <vector>
 
 #include "engine/core/Log.h"
 #include "engine/render/RenderInternal.h"
@@ -10,19 +11,27 @@ namespace Korvane::Engine {
 
 namespace {
 uint64_t nextTextureId = 1;
-detail::TextureReleaseHook releaseHook = nullptr;
-void* releaseUser = nullptr;
+struct Listener {
+    detail::TextureReleaseHook hook;
+    void* user;
+};
+std::vector<Listener>& Listeners() {
+    static auto* list = new std::vector<Listener>(); // never freed: textures may die during static teardown
+    return *list;
+}
 } // namespace
 
-void detail::SetTextureReleaseHook(TextureReleaseHook hook, void* user) {
-    releaseHook = hook;
-    releaseUser = user;
+void detail::AddTextureReleaseListener(TextureReleaseHook hook, void* user) { Listeners().push_back({hook, user}); }
+
+void detail::RemoveTextureReleaseListener(void* user) {
+    auto& l = Listeners();
+    l.erase(std::remove_if(l.begin(), l.end(), [&](const Listener& x) { return x.user == user; }), l.end());
 }
 
 Texture::Texture(int width, int height) : w(std::max(0, width)), h(std::max(0, height)), textureId(nextTextureId++) {}
 
 Texture::~Texture() {
-    if (releaseHook) releaseHook(textureId, releaseUser);
+    for (const Listener& l : Listeners()) l.hook(textureId, l.user);
 }
 
 Texture2D::Texture2D(int width, int height) : Texture(width, height), pixels(std::max(0, width), std::max(0, height)) {}

@@ -1,0 +1,522 @@
+#include "engine/render/RenderSystem.h"
+
+#include <gtest/gtest.h>
+
+#include <random>
+
+#include "engine/render/DrawSource.h"
+#include "engine/render/ImageCompare.h"
+#include "engine/scene/Layers.h"
+#include "engine/scene/World.h"
+#include "engine/render/RenderTestScene.h"
+
+using namespace Korvane::Engine;
+using namespace RenderTest;
+
+namespace {
+
+// A screen-overlay source: one quad (textured or plain), optionally clipped.
+class QuadSource : public DrawSource {
+public:
+    Rect dest{10, 10, 30, 20};
+    Color color = Color::white();
+    std::shared_ptr<Texture> texture;
+    bool clipped = false;
+    RectInt clip;
+    int32_t order = 0;
+    DrawSpace space = DrawSpace::Overlay;
+    Camera* camera = nullptr;
+
+    DrawSpace drawSpace() const override { return space; }
+    Camera* drawCamera() const override { return camera; }
+    void CollectDrawItems(DrawContext& ctx) override {
+        DrawItemState st;
+        st.texture = texture.get();
+        st.clipped = clipped;
+        st.clip = clip;
+        st.sortingOrder = order;
+        st.key = 1;
+        ctx.AddQuad(dest, {0, 0, 1, 1}, color, st);
+    }
+};
+
+bool Near(Color32 a, Color32 b, int tol = 2) {
+    return std::abs(a.r - b.r) <= tol && std::abs(a.g - b.g) <= tol && std::abs(a.b - b.b) <= tol &&
+           std::abs(a.a - b.a) <= tol;
+}
+
+} // namespace
+
+TEST(RenderSystem, SpritesArePlacedTintedAndSortedWithStableTies) {
+    Scene s; // 160 x 100, camera size 5: 10 pixels per unit, world origin at pixel (80, 50)
+    ASSERT_TRUE(s.device);
+    MakeCamera(5, {0, 0, 0.5f, 1});
+    auto white = WhiteSquare(10);
+    MakeSprite(white, {-4, 0, 0}, {1, 0, 0, 1}, 5);       // red, order 5, left
+    MakeSprite(white, {-3.5f, 0, 0}, {0, 1, 0, 1}, 2);    // green, under red where they overlap
+    auto* a = MakeSprite(white, {4, 0, 0}, {1, 1, 0, 1}, 0); // two equal orders: later created on top
+    MakeSprite(white, {4.5f, 0, 0}, {0, 1, 1, 1}, 0);
+    MakeSprite(white, {0, 3, 0}, {1, 1, 1, 0.5f}, 0);    // half-transparent white over blue
+    s.Step();
+    Image f = s.Frame();
+    ASSERT_EQ(f.Width(), 160);
+    EXPECT_TRUE(Near(At(f, 2, 2), {0, 0, 128, 255}));
+    EXPECT_TRUE(Near(At(f, 40 - 3, 50), {255, 0, 0, 255}));     // red covers green
+    EXPECT_TRUE(Near(At(f, 40 + 8, 50), {0, 255, 0, 255}));     // green beyond red
+    EXPECT_TRUE(Near(At(f, 120 + 2, 50), {0, 255, 255, 255}));  // the later one of equal order on top
+    EXPECT_TRUE(Near(At(f, 120 - 4, 50), {255, 255, 0, 255}));
+    EXPECT_TRUE(Near(At(f, 80, 50 - 30), {128, 128, 191, 255}, 3)); // y up: world +3 is 30 pixels above
+    // The tie rule follows creation, not the registry: disabling and re-enabling keeps the order.
+    a->SetEnabled(false);
+    s.Step();
+    a->SetEnabled(true);
+    s.Step();
+    EXPECT_TRUE(Near(At(s.Frame(), 120 + 2, 50), {0, 255, 255, 255}));
+}
+
+TEST(RenderSystem, SpriteRotationScalePivotAndFlip) {
+    Scene s;
+    MakeCamera(5);
+    // Left half red, right half green, so a flip shows.
+    auto tex = Texture2D::Create(20, 10);
+    for (int y = 0; y < 10; ++y)
+        for (int x = 0; x < 20; ++x) tex->SetPixel32(x, y, x < 10 ? Color32{255, 0, 0, 255} : Color32{0, 255, 0, 255});
+    tex->Apply();
+    GameObject* go = GameObject::Create("s");
+    auto* sr = go->AddComponent<SpriteRenderer>();
+    sr->sprite = Sprite::Create(tex, {0, 0}, 10); // pivot bottom-left: the sprite spans (0,0)..(2,1)
+    s.Step();
+    Image f = s.Frame();
+    EXPECT_TRUE(Near(At(f, 85, 45), {255, 0, 0, 255}));
+    EXPECT_TRUE(Near(At(f, 95, 45), {0, 255, 0, 255}));
+    EXPECT_TRUE(Near(At(f, 75, 45), {0, 0, 0, 255})); // nothing left of the pivot
+
+    sr->flipX = true; // mirrored about the pivot: now spans (-2,0)..(0,1), green on the far left
+    s.Step();
+    f = s.Frame();
+    EXPECT_TRUE(Near(At(f, 65, 45), {0, 255, 0, 255}));
+    EXPECT_TRUE(Near(At(f, 75, 45), {255, 0, 0, 255}));
+    EXPECT_TRUE(Near(At(f, 85, 45), {0, 0, 0, 255}));
+
+    sr->flipX = false;
+    go->transform()->localScale = {2, 2, 1};
+    go->transform()->SetLocalEulerAngles({0, 0, 90}); // rotated a quarter turn: x axis points up
+    s.Step();
+    f = s.Frame();
+    EXPECT_TRUE(Near(At(f, 75, 50 - 10), {255, 0, 0, 255}));  // world (-0.5, 1): first half
+    EXPECT_TRUE(Near(At(f, 75, 50 - 30), {0, 255, 0, 255}));  // world (-0.5, 3): second half
+    EXPECT_TRUE(Near(At(f, 85, 50 - 10), {0, 0, 0, 255}));
+}
+
+TEST(RenderSystem, IdleFramesDrawNothingAndChangesRedrawOnlyTheirArea) {
+    Scene s(320, 200);
+    MakeCamera(5);
+    auto tex = WhiteSquare(10);
+    std::vector<SpriteRenderer*> sprites;
+    for (int i = 0; i < 20; ++i) sprites.push_back(MakeSprite(tex, {-8.0f + i * 0.8f, 0, 0}, {1, 0.5f, 0, 1}, i));
+    s.Step();
+    EXPECT_TRUE(s.renderer->LastFrameStats().presented);
+    for (int i = 0; i < 3; ++i) {
+        s.Step();
+        const auto& st = s.renderer->LastFrameStats();
+        EXPECT_EQ(st.dirtyRects, 0);
+        EXPECT_EQ(st.piecesDrawn, 0);
+        EXPECT_FALSE(st.presented);
+    }
+    EXPECT_EQ(s.device->PresentCount(), 1);
+
+    // One sprite (20 x 20 pixels here) changes colour: about its own area is redrawn.
+    sprites[10]->color = {0, 0, 1, 1};
+    s.Step();
+    const auto& st = s.renderer->LastFrameStats();
+    EXPECT_EQ(st.dirtyRects, 1);
+    EXPECT_LE(st.dirtyPixels, 24 * 24);
+    EXPECT_GE(st.dirtyPixels, 20 * 20);
+    EXPECT_TRUE(st.presented);
+
+    // Setting a field to the value it has is no change.
+    sprites[10]->color = {0, 0, 1, 1};
+    s.Step();
+    EXPECT_EQ(s.renderer->LastFrameStats().dirtyRects, 0);
+
+    // A camera that moves redraws its whole view.
+    Camera::main()->transform()->localPosition = {0.25f, 0, -10};
+    s.Step();
+    EXPECT_EQ(s.renderer->LastFrameStats().dirtyPixels, 320 * 200);
+}
+
+TEST(RenderSystem, GrowingStrokeRedrawsOnlyItsEnd) {
+    Scene s(640, 400); // 40 pixels per unit
+    MakeCamera(5);
+    std::vector<Vector3> pts;
+    for (int i = 0; i < 150; ++i) pts.push_back({-7.0f + i * 0.09f, std::sin(i * 0.1f) * 2.0f, 0});
+    LineRenderer* lr = MakeLine(pts, 0.3f, {0.2f, 0.4f, 0.9f, 1}, 4);
+    s.Step();
+    for (int i = 150; i < 160; ++i) {
+        lr->AddPosition({-7.0f + i * 0.09f, std::sin(i * 0.1f) * 2.0f, 0});
+        s.Step();
+        const auto& st = s.renderer->LastFrameStats();
+        EXPECT_GE(st.dirtyRects, 1);
+        EXPECT_LT(st.dirtyPixels, 640 * 400 / 20) << "frame " << i;
+    }
+}
+
+// Two render systems watching the same scene; one redraws everything every frame.
+struct Twins {
+    ScriptedInput input;
+    Runtime engine{&input};
+    std::unique_ptr<OffscreenDevice> devA, devB;
+    std::unique_ptr<RenderSystem> damaged, full;
+    Twins(int w, int h) {
+        UseDummyVideo();
+        devA = OffscreenDevice::Create(w, h);
+        devB = OffscreenDevice::Create(w, h);
+        damaged = std::make_unique<RenderSystem>(devA.get());
+        full = std::make_unique<RenderSystem>(devB.get());
+        full->SetForceFullRedraw(true);
+        engine.AddSystem(damaged.get());
+        engine.AddSystem(full.get());
+    }
+    ~Twins() {
+        engine.RemoveSystem(damaged.get());
+        engine.RemoveSystem(full.get());
+    }
+    // Empty when both frames are identical.
+    std::string StepAndCompare() {
+        engine.Step(1.0f / 60.0f);
+        Image a = damaged->CaptureScreen(), b = full->CaptureScreen();
+        if (a == b) return {};
+        return CompareImages(a, b).Describe();
+    }
+};
+
+// Scaled, unrotated pictures (sprites, textured lines, UI images) partly covered by a redrawn box:
+// the redrawn part must match exactly. SDL's software renderer turns some textured quads into a
+// scaled blit, which samples differently when clipped; the render system keeps it from doing so.
+TEST(RenderSystem, PartialRedrawOfScaledPicturesMatchesFullRedraw) {
+    Twins t(200, 150);
+    MakeCamera(5);
+    auto pattern = Texture2D::Create(13, 11);
+    for (int y = 0; y < 11; ++y)
+        for (int x = 0; x < 13; ++x) pattern->SetPixel32(x, y, {uint8_t(x * 19), uint8_t(y * 23), uint8_t((x * y) * 3), 255});
+    pattern->Apply();
+    // Every mirroring, so every vertex order the quad can reach SDL in.
+    for (int flip = 0; flip < 4; ++flip) {
+        auto* sr = MakeSprite(pattern, {-4.1f + 2.9f * flip, 0.7f * flip - 1.3f, 0}, {1, 0.6f, 0.5f, 0.8f}, 0, 2.3f);
+        sr->flipX = flip & 1;
+        sr->flipY = flip & 2;
+    }
+    // Textured lines along both axes, both ways: their quads are axis-aligned too.
+    auto mat = Material::Create(Shader::Find("Sprites/Default"));
+    mat->mainTexture = pattern;
+    const Vector3 ends[4][2] = {{{-6, 1}, {6, 1}}, {{6, -1}, {-6, -1}}, {{-1, -4}, {-1, 4}}, {{1, 4}, {1, -4}}};
+    for (int i = 0; i < 4; ++i) {
+        auto* lr = MakeLine({ends[i][0], ends[i][1]}, 0.9f, Color::white(), 0, 0);
+        lr->material = mat;
+        lr->textureMode = i % 2 ? LineTextureMode::Tile : LineTextureMode::Stretch;
+    }
+    auto* mover = MakeSprite(WhiteSquare(4), {-6, 0, 0}, {0, 0, 1, 1}, 1, 4);
+    // And a UI image: an axis-aligned textured quad in the order SDL likes to turn into a blit.
+    QuadSource image;
+    image.texture = pattern;
+    image.dest = {20.5f, 60.25f, 157.3f, 41.7f};
+    image.color = {1, 1, 1, 0.7f};
+    image.EnableDrawing();
+    QuadSource cover; // moves over the image
+    cover.color = {1, 0, 0, 1};
+    cover.dest = {0, 70, 9, 9};
+    cover.order = 1;
+    cover.EnableDrawing();
+    for (int i = 0; i < 40; ++i) {
+        cover.dest.x += 4.7f;
+        mover->transform()->localPosition += Vector3(0.31f, 0.09f * float((i % 7) - 3), 0);
+        std::string diff = t.StepAndCompare();
+        ASSERT_TRUE(diff.empty()) << "frame " << i << ": " << diff;
+    }
+    image.DisableDrawing();
+    cover.DisableDrawing();
+}
+
+// The heart of damage tracking: whatever changes, the damage-tracked frame equals a full redraw,
+// pixel for pixel.
+TEST(RenderSystem, RandomChangesGivePixelsIdenticalToAFullRedraw) {
+    Twins t(200, 150);
+    Runtime& engine = t.engine;
+    RenderSystem& damaged = *t.damaged;
+    RenderSystem& full = *t.full;
+
+    std::mt19937 rng(1234);
+    auto uni = [&](float a, float b) { return std::uniform_real_distribution<float>(a, b)(rng); };
+    auto pick = [&](int n) { return std::uniform_int_distribution<int>(0, n - 1)(rng); };
+    auto randomColor = [&] { return Color(uni(0, 1), uni(0, 1), uni(0, 1), pick(3) == 0 ? uni(0.2f, 1) : 1.0f); };
+
+    Camera* main = MakeCamera(5, {0.1f, 0.1f, 0.15f, 1});
+    Camera* inset = MakeCamera(3, {0.3f, 0.2f, 0.1f, 1}, "Inset");
+    inset->gameObject()->tag = "Untagged";
+    inset->depth = 1;
+    inset->rect = {0.6f, 0.55f, 0.35f, 0.4f};
+    inset->cullingMask = 1u << 0;
+    Camera* toTexture = MakeCamera(4, {0.9f, 0.9f, 0.9f, 1}, "Texture Camera");
+    toTexture->gameObject()->tag = "Untagged";
+    toTexture->targetTexture = RenderTexture::Create(64, 48);
+
+    std::vector<std::shared_ptr<Texture2D>> textures = {WhiteSquare(8, 1), SolidTexture(5, 7, {200, 50, 50, 255}),
+                                                        Texture2D::Create(16, 16)};
+    for (int y = 0; y < 16; ++y)
+        for (int x = 0; x < 16; ++x)
+            textures[2]->SetPixel32(x, y, {uint8_t(x * 16), uint8_t(y * 16), 128, uint8_t((x + y) * 8)});
+    textures[2]->Apply();
+    auto tileMat = Material::Create(Shader::Find("Sprites/Default"));
+    tileMat->mainTexture = textures[2];
+
+    std::vector<Ref<SpriteRenderer>> sprites;
+    std::vector<Ref<LineRenderer>> lines;
+    auto addSprite = [&] {
+        auto* sr = MakeSprite(textures[size_t(pick(3))], {uni(-6, 6), uni(-4, 4), 0}, randomColor(), pick(6), uni(3, 12));
+        sr->gameObject()->layer = pick(4) == 0 ? 1 : 0;
+        sprites.push_back(sr);
+    };
+    auto addLine = [&] {
+        std::vector<Vector3> pts;
+        Vector3 p{uni(-6, 6), uni(-4, 4), 0};
+        int n = 2 + pick(12);
+        for (int i = 0; i < n; ++i) {
+            pts.push_back(p);
+            p += Vector3(uni(-1.5f, 1.5f), uni(-1.5f, 1.5f), 0);
+        }
+        auto* lr = MakeLine(pts, uni(0.05f, 0.8f), randomColor(), pick(2) ? 0 : 1 + pick(6), pick(6));
+        lr->numCornerVertices = pick(2) ? 0 : pick(4);
+        if (pick(3) == 0) {
+            lr->material = tileMat;
+            lr->textureMode = pick(2) ? LineTextureMode::Tile : LineTextureMode::Stretch;
+        }
+        if (pick(2)) {
+            Gradient g;
+            g.SetKeys({{randomColor(), 0}, {randomColor(), 1}}, {{1, 0}, {uni(0, 1), 1}});
+            lr->colorGradient = g;
+        }
+        lines.push_back(lr);
+    };
+    for (int i = 0; i < 12; ++i) addSprite();
+    for (int i = 0; i < 10; ++i) addLine();
+
+    QuadSource overlay;
+    overlay.texture = toTexture->targetTexture;
+    overlay.dest = {130, 95, 64, 48};
+    overlay.EnableDrawing();
+    QuadSource panel;
+    panel.color = {0.2f, 0.8f, 0.3f, 0.6f};
+    panel.dest = {5, 5, 60, 30};
+    panel.clipped = true;
+    panel.clip = {10, 8, 40, 40};
+    panel.space = DrawSpace::Camera;
+    panel.camera = main;
+    panel.order = 3;
+    panel.EnableDrawing();
+
+    auto live = [&](auto& list) {
+        list.erase(std::remove_if(list.begin(), list.end(), [](auto& r) { return !r; }), list.end());
+    };
+    int compared = 0;
+    for (int frame = 0; frame < 240; ++frame) {
+        live(sprites);
+        live(lines);
+        int ops = pick(4); // 0 = an idle frame
+        for (int k = 0; k < ops; ++k) {
+            int op = pick(20);
+            if (!sprites.empty() && op < 7) {
+                SpriteRenderer* sr = sprites[size_t(pick(int(sprites.size())))].Get();
+                Transform* t = sr->transform();
+                switch (op) {
+                case 0: t->localPosition += Vector3(uni(-0.7f, 0.7f), uni(-0.7f, 0.7f), 0); break;
+                case 1: t->SetLocalEulerAngles({0, 0, uni(-30, 30)}); break;
+                case 2: sr->color = randomColor(); break;
+                case 3: sr->sortingOrder = pick(6); break;
+                case 4: sr->flipX = !sr->flipX; t->localScale = {uni(0.5f, 2), uni(0.5f, 2), 1}; break;
+                case 5: sr->sprite = Sprite::Create(textures[size_t(pick(3))], {1, 1, 4, 4}, {uni(0, 1), uni(0, 1)}, 4); break;
+                case 6:
+                    if (pick(2)) sr->gameObject()->SetActive(!sr->gameObject()->activeSelf());
+                    else sr->SetEnabled(!sr->enabled());
+                    break;
+                }
+            } else if (!lines.empty() && op < 13) {
+                LineRenderer* lr = lines[size_t(pick(int(lines.size())))].Get();
+                switch (op) {
+                case 7:
+                case 8: {
+                    Vector3 last = lr->GetPosition(lr->positionCount() - 1);
+                    lr->AddPosition(last + Vector3(uni(-0.8f, 0.8f), uni(-0.8f, 0.8f), 0));
+                    break;
+                }
+                case 9: lr->startWidth = uni(0.05f, 0.8f); break;
+                case 10: lr->colorGradient = Gradient::Solid(randomColor()); break;
+                case 11: lr->sortingOrder = pick(6); lr->numCapVertices = pick(5); break;
+                case 12: lr->gameObject()->SetActive(!lr->gameObject()->activeSelf()); break;
+                }
+            } else {
+                switch (op) {
+                case 13:
+                    if (pick(2) && !sprites.empty()) Destroy(sprites[0]->gameObject());
+                    else if (!lines.empty()) Destroy(lines[0]->gameObject());
+                    break;
+                case 14: pick(2) ? addSprite() : addLine(); break;
+                case 15: main->transform()->localPosition += Vector3(uni(-0.3f, 0.3f), uni(-0.3f, 0.3f), 0); break;
+                case 16: (pick(2) ? main : inset)->orthographicSize = uni(2.5f, 6); break;
+                case 17:
+                    textures[1]->SetPixel32(pick(5), pick(7), {uint8_t(pick(256)), 0, 255, 255});
+                    textures[1]->Apply();
+                    break;
+                case 18:
+                    inset->clearFlags = CameraClearFlags(pick(3));
+                    inset->backgroundColor = randomColor();
+                    break;
+                case 19:
+                    panel.dest.x = uni(0, 120);
+                    overlay.color = randomColor();
+                    break;
+                }
+            }
+        }
+        engine.Step(1.0f / 60.0f);
+        Image a = damaged.CaptureScreen(), b = full.CaptureScreen();
+        ASSERT_EQ(a.Width(), b.Width());
+        if (!(a == b)) {
+            auto cmp = CompareImages(a, b);
+            FAIL() << "frame " << frame << ": " << cmp.Describe();
+        }
+        EXPECT_EQ(damaged.ReadRenderTexture(*toTexture->targetTexture), full.ReadRenderTexture(*toTexture->targetTexture))
+            << "frame " << frame;
+        ++compared;
+    }
+    EXPECT_EQ(compared, 240);
+    overlay.DisableDrawing();
+    panel.DisableDrawing();
+}
+
+TEST(RenderSystem, CamerasDrawInDepthOrderWithViewportsClearFlagsAndCulling) {
+    Scene s;
+    Camera* back = MakeCamera(5, {1, 0, 0, 1});
+    Camera* front = MakeCamera(5, {0, 0, 1, 1}, "Front");
+    front->depth = 1;
+    front->rect = {0.5f, 0.5f, 0.5f, 0.5f}; // top-right quarter
+    s.Step();
+    Image f = s.Frame();
+    EXPECT_TRUE(Near(At(f, 10, 90), {255, 0, 0, 255}));
+    EXPECT_TRUE(Near(At(f, 150, 10), {0, 0, 255, 255}));
+
+    // Depth-only: the quarter shows what the back camera drew below it.
+    front->clearFlags = CameraClearFlags::Depth;
+    s.Step();
+    EXPECT_TRUE(Near(At(s.Frame(), 150, 10), {255, 0, 0, 255}));
+
+    // A sprite on layer 3 is drawn by the camera whose mask holds layer 3 only.
+    auto* sr = MakeSprite(WhiteSquare(10), {2.5f, 2.5f, 0}, {0, 1, 0, 1});
+    sr->gameObject()->layer = 3;
+    back->cullingMask = ~(1u << 3);
+    front->cullingMask = 1u << 3;
+    s.Step();
+    f = s.Frame();
+    // Back camera: 10 px/unit, (2.5, 2.5) -> (105, 25). Front camera: 80x50 viewport, size 5 ->
+    // 5 px/unit around (120, 25): (2.5, 2.5) -> (132.5, 12.5).
+    EXPECT_TRUE(Near(At(f, 105, 30), {255, 0, 0, 255}));
+    EXPECT_TRUE(Near(At(f, 132, 12), {0, 255, 0, 255}));
+    back->cullingMask = LayerMask::Everything;
+    s.Step();
+    EXPECT_TRUE(Near(At(s.Frame(), 102, 28), {0, 255, 0, 255}));
+}
+
+TEST(RenderSystem, CameraRendersIntoATextureThatAnOverlayShows) {
+    Scene s;
+    MakeCamera(5, {0, 0, 0, 1})->cullingMask = ~(1u << 2);
+    Camera* cam = MakeCamera(5, {1, 1, 1, 1}, "Magnifier");
+    cam->gameObject()->tag = "Untagged";
+    cam->targetTexture = RenderTexture::Create(40, 40);
+    cam->cullingMask = 1u << 2;
+    auto* sr = MakeSprite(WhiteSquare(10), {0, 0, 0}, {1, 0, 0, 1});
+    sr->gameObject()->layer = 2; // only in the texture
+    s.Step();
+    Image screen = s.Frame();
+    EXPECT_TRUE(Near(At(screen, 80, 50), {0, 0, 0, 255})); // not on screen
+    Image rt = s.renderer->ReadRenderTexture(*cam->targetTexture);
+    ASSERT_EQ(rt.Width(), 40);
+    // 40 pixels for 10 units: the 1-unit sprite covers 4x4 pixels at the centre.
+    EXPECT_TRUE(Near(At(rt, 20, 20), {255, 0, 0, 255}));
+    EXPECT_TRUE(Near(At(rt, 2, 2), {255, 255, 255, 255}));
+
+    QuadSource show;
+    show.texture = cam->targetTexture;
+    show.dest = {100, 10, 40, 40};
+    show.EnableDrawing();
+    s.Step();
+    EXPECT_TRUE(Near(At(s.Frame(), 120, 30), {255, 0, 0, 255}));
+    EXPECT_TRUE(Near(At(s.Frame(), 102, 12), {255, 255, 255, 255}));
+    // The camera's picture changes: the overlay follows in the same frame.
+    sr->color = {0, 0, 1, 1};
+    s.Step();
+    EXPECT_TRUE(Near(At(s.Frame(), 120, 30), {0, 0, 255, 255}));
+    show.DisableDrawing();
+    s.Step();
+    EXPECT_TRUE(Near(At(s.Frame(), 120, 30), {0, 0, 0, 255}));
+}
+
+TEST(RenderSystem, OverlaySourcesDrawAboveCamerasClippedAndInOrder) {
+    Scene s;
+    MakeCamera(5, {0, 0, 0, 1});
+    MakeSprite(WhiteSquare(10), {0, 0, 0}, {1, 1, 1, 1}, 1000);
+    QuadSource low, high;
+    low.dest = {60, 30, 40, 40};
+    low.color = {1, 0, 0, 1};
+    low.order = 1;
+    high.dest = {80, 30, 40, 40};
+    high.color = {0, 1, 0, 1};
+    high.clipped = true;
+    high.clip = {0, 0, 90, 100};
+    high.order = 0; // registered later but lower order: drawn first
+    low.EnableDrawing();
+    high.EnableDrawing();
+    s.Step();
+    Image f = s.Frame();
+    EXPECT_TRUE(Near(At(f, 80, 50), {255, 0, 0, 255})); // over the sprite, over `high`
+    EXPECT_TRUE(Near(At(f, 105, 50), {0, 0, 0, 255}));  // `high` is clipped at x = 90
+    high.order = 2;
+    s.Step();
+    EXPECT_TRUE(Near(At(s.Frame(), 85, 50), {0, 255, 0, 255}));
+    low.DisableDrawing();
+    high.DisableDrawing();
+    s.Step();
+    EXPECT_TRUE(Near(At(s.Frame(), 70, 50), {0, 0, 0, 255}));
+    EXPECT_TRUE(Near(At(s.Frame(), 80, 50), {255, 255, 255, 255}));
+}
+
+TEST(RenderSystem, TexturePixelsShowAfterApplyAndDestroyedRenderersVanish) {
+    Scene s;
+    MakeCamera(5, {0, 0, 0, 1});
+    auto tex = SolidTexture(10, 10, {255, 255, 255, 255});
+    auto* sr = MakeSprite(tex, {0, 0, 0}, Color::white());
+    s.Step();
+    for (int y = 0; y < 10; ++y)
+        for (int x = 0; x < 10; ++x) tex->SetPixel32(x, y, {0, 255, 0, 255});
+    s.Step();
+    EXPECT_TRUE(Near(At(s.Frame(), 80, 50), {255, 255, 255, 255})) << "not applied yet";
+    tex->Apply();
+    s.Step();
+    EXPECT_TRUE(Near(At(s.Frame(), 80, 50), {0, 255, 0, 255}));
+    Destroy(sr->gameObject());
+    s.Step(); // destroyed at the end of this frame
+    s.Step();
+    EXPECT_TRUE(Near(At(s.Frame(), 80, 50), {0, 0, 0, 255}));
+}
+
+TEST(RenderSystem, WithoutACameraTheScreenIsBlackAndCaptureIsUpright) {
+    Scene s;
+    s.Step();
+    Image f = s.Frame();
+    ASSERT_EQ(f.Width(), 160);
+    EXPECT_EQ(At(f, 5, 5), (Color32{0, 0, 0, 255}));
+    MakeCamera(5, {0, 0, 0, 1});
+    MakeSprite(WhiteSquare(10), {-7, 4, 0}, {1, 1, 1, 1}); // top-left of the world
+    s.Step();
+    f = s.Frame();
+    EXPECT_EQ(At(f, 10, 10), (Color32{255, 255, 255, 255})); // row 0 is the top row
+    EXPECT_EQ(At(f, 10, 89), (Color32{0, 0, 0, 255}));
+}
