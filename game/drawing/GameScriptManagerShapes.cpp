@@ -25,17 +25,26 @@ using namespace Korvane::Engine;
 
 namespace {
 
+std::string QuotedList(const std::vector<std::string>& names) {
+    std::string list;
+    for (const std::string& name : names) list += (list.empty() ? "\"" : ", \"") + name + "\"";
+    return list;
+}
+
 // Fills the state's tables from the picture's "Parts": each child with a fillable part and a
-// sprite renderer, keyed by its name. A second part of the same name is an authoring error: the
-// first one keeps the entry and the picture is reported once.
+// sprite renderer, keyed by its name. Authoring errors are reported once per picture: children
+// that cannot be filled, and a second part of the same name (the first one keeps the entry).
 void ReadParts(const GameObject& picture, DrawingContents& contents) {
     const Transform* parts = picture.transform()->Find("Parts");
     if (!parts) return;
-    std::vector<std::string> duplicates;
+    std::vector<std::string> duplicates, unfillable;
     for (const Transform* child : parts->Children()) {
         const GameObject* part = child->gameObject();
         const auto* renderer = part->GetComponent<SpriteRenderer>();
-        if (!renderer || !part->GetComponent<SoShapeScriptPart>()) continue;
+        if (!renderer || !part->GetComponent<SoShapeScriptPart>()) {
+            unfillable.push_back(part->name);
+            continue;
+        }
         if (!contents.shapePartsColors.emplace(part->name, renderer->color).second) {
             if (std::find(duplicates.begin(), duplicates.end(), part->name) == duplicates.end())
                 duplicates.push_back(part->name);
@@ -43,11 +52,12 @@ void ReadParts(const GameObject& picture, DrawingContents& contents) {
         }
         contents.shapePartsSortingOrder.emplace(part->name, renderer->sortingOrder);
     }
-    if (duplicates.empty()) return;
-    std::string names;
-    for (const std::string& name : duplicates) names += (names.empty() ? "\"" : ", \"") + name + "\"";
-    Debug::LogError("Picture \"" + picture.name + "\" has more than one part named " + names +
-                    "; only the first of each is coloured from the drawing state");
+    if (!unfillable.empty())
+        Debug::LogWarning("Picture \"" + picture.name + "\" has parts without a sprite renderer or fillable part: " +
+                          QuotedList(unfillable) + "; they cannot be filled");
+    if (!duplicates.empty())
+        Debug::LogError("Picture \"" + picture.name + "\" has more than one part named " + QuotedList(duplicates) +
+                        "; only the first of each is coloured from the drawing state");
 }
 
 bool AnyAlive(const std::vector<Ref<DrawingContents>>& states) {

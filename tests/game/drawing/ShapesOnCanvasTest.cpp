@@ -41,7 +41,10 @@ TEST_P(BothCreationOrders, EachEntryGetsAHiddenCopyAndANamedState) {
                               {"tag", 2, Color::white(), false}, {"shade", 3, Color::white(), true, false}}},
                      {"dog", ThreeParts()},
                      {"sun", {}, false}};
+    LogCapture log;
     Load(spec);
+    EXPECT_EQ(log.Count(LogLevel::Warning, "Picture \"cat\" has parts without a sprite renderer or fillable part: \"tag\", \"shade\""), 1);
+    EXPECT_EQ(log.Count(LogLevel::Warning, "Picture \"dog\""), 0);
 
     ASSERT_EQ(AreaScript::shapesDrawingContents.size(), 3u);
     const char* names[] = {"cat Contents", "dog Contents", "sun Contents"};
@@ -217,6 +220,9 @@ TEST_F(ShapesOnCanvas, ALaterVisitReusesEverythingBuiltOnTheFirst) {
     Ref<DrawingContents> state = StateAt(1);
     Ref<UI::Text> counter = ShapesCanvas::shapeOrder;
     Manager()->NextShape();
+    PointAt(0, 0); // the first part of the second picture
+    Manager()->FillFeatureOnClickBegan();
+    ASSERT_EQ(StateAt(1)->GetHistory()->GetPoolSize(), 1);
     // Leaving the scene hides the pictures (the clearing step does that); here by hand.
     PictureAt(1)->SetActive(false);
     StateAt(1)->gameObject()->SetActive(false);
@@ -232,4 +238,9 @@ TEST_F(ShapesOnCanvas, ALaterVisitReusesEverythingBuiltOnTheFirst) {
     EXPECT_EQ(Catalogue()->lastSelectedShape, 1);
     EXPECT_TRUE(copy->activeSelf()); // the start shows the picture chosen last
     EXPECT_EQ(Counter(), "2/3");
+    // The drawing is as it was left, and the new scene's buttons show its history.
+    EXPECT_EQ(PartOf(1, "ear")->GetComponent<SoShapeScriptPart>()->targetColor, Color(1, 0, 0, 1));
+    EXPECT_EQ(PartOf(1, "ear")->GetComponent<SpriteRenderer>()->sortingOrder, 1);
+    EXPECT_TRUE(GameObject::Find("UndoButton")->GetComponent<UI::Button>()->interactable);
+    EXPECT_FALSE(GameObject::Find("RedoButton")->GetComponent<UI::Button>()->interactable);
 }
