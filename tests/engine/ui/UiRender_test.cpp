@@ -311,6 +311,52 @@ TEST_F(UiRenderTest, CameraCanvasCoversTheCameraViewAndIsHitThroughIt) {
     EXPECT_EQ(renderer->CaptureScreen().GetPixel(120, 260 - 65), (Color32{0, 255, 0, 255}));
 }
 
+TEST_F(UiRenderTest, ACameraCanvasSwitchedToWorldSpaceStaysWhereItWas) {
+    GameObject* camObject = GameObject::Create("Main Camera");
+    camObject->tag = "MainCamera";
+    camObject->transform()->localPosition = {0, 0, -10};
+    auto* cam = camObject->AddComponent<Camera>();
+    cam->orthographicSize = 13;
+    cam->backgroundColor = {0, 0, 0, 1};
+    RectTransform* root = CreateUIObject("World Canvas");
+    auto* canvas = root->gameObject()->AddComponent<Canvas>();
+    canvas->renderMode = RenderMode::ScreenSpaceCamera;
+    canvas->worldCamera = cam;
+    RectTransform* box = Place(CreateUIObject("Box", root->transform()), {0, 0}, {0, 0}, {100, 50}, {40, 30});
+    box->gameObject()->AddComponent<UI::Image>()->color = {1, 1, 0, 1};
+    Step();
+    canvas->renderMode = RenderMode::WorldSpace;
+    Step();
+    EXPECT_EQ(renderer->CaptureScreen().GetPixel(120, 260 - 65), (Color32{255, 255, 0, 255}));
+    // From now on it is a scene object: moving the camera no longer moves it.
+    camObject->transform()->localPosition = {-4, 0, -10}; // 40 pixels to the left
+    Step();
+    EXPECT_EQ(renderer->CaptureScreen().GetPixel(120 + 35, 260 - 65), (Color32{255, 255, 0, 255}));
+    EXPECT_EQ(RaycastTopmost({155, 65}).gameObject.Get(), box->gameObject());
+}
+
+TEST_F(UiRenderTest, TextWrapsAtTheWidthOfItsRectangle) {
+    RectTransform* root = CreateUIObject("Canvas");
+    root->gameObject()->AddComponent<Canvas>();
+    RectTransform* rt = Place(CreateUIObject("Label", root->transform()), {0, 0}, {0, 0}, {10, 10}, {400, 100});
+    auto* text = rt->gameObject()->AddComponent<Text>();
+    text->text = "Colour every part of the picture";
+    text->fontSize = 20;
+    Vector2 wide = text->RenderedPixelSize(1);
+    rt->SetSizeDelta({120, 100});
+    Vector2 narrow = text->RenderedPixelSize(1);
+    EXPECT_LE(narrow.x, 120);
+    EXPECT_GE(narrow.y, 2.5f * wide.y); // three or more lines
+    text->text = "one\ntwo";
+    text->wrap = false;
+    Vector2 two = text->RenderedPixelSize(1);
+    EXPECT_GT(two.y, 1.5f * wide.y);
+    EXPECT_LT(two.y, 2.5f * wide.y);
+    // Twice the canvas scale renders twice as large.
+    Vector2 big = text->RenderedPixelSize(2);
+    EXPECT_NEAR(big.y, 2 * two.y, 4);
+}
+
 TEST_F(UiRenderTest, RawImageShowsWhatACameraDrawsIntoItsTexture) {
     GameObject* camObject = GameObject::Create("Magnifier Camera");
     auto* cam = camObject->AddComponent<Camera>();
