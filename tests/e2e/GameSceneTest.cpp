@@ -264,5 +264,27 @@ TEST_F(GameSceneTest, PickingAnotherColourRecoloursTheToolsAndTheCounter) {
     ExpectNearColor(wall->targetColor, Color::white());
 }
 
+TEST_F(GameSceneTest, ASecondVisitReusesThePicturesAndTheirDrawing) {
+    GameObject* picture = ShapesManager::instance->shapes[0].gameTemplate.Get();
+    auto* wall = picture->transform()->Find("Parts/wall")->GetComponent<SoShapeScriptPart>();
+    Vector2 tap;
+    ASSERT_TRUE(FindPointOn(wall, tap));
+    Tap(tap);
+    const Color paint = wall->targetColor;
+
+    LogCapture log;
+    engine->LoadSceneNow("Game");
+    Frames(3);
+
+    EXPECT_EQ(FindObjectsOfType<ShapesManager>().size(), 1u);
+    EXPECT_EQ(FindObjectsOfType<ShapesCanvas>().size(), 1u);
+    EXPECT_EQ(ShapesManager::instance->shapes[0].gameTemplate.Get(), picture);
+    EXPECT_TRUE(picture->activeInHierarchy());
+    ExpectNearColor(wall->targetColor, paint);
+    EXPECT_EQ(CounterText(), "1/" + std::to_string(ShapesManager::instance->Count()));
+    EXPECT_TRUE(Interactable("UndoButton")) << "the picture's history came along";
+    for (const auto& line : log.Lines()) EXPECT_NE(line.level, LogLevel::Error) << line.text;
+}
+
 } // namespace
 } // namespace Korvane::Crellune::Logic
