@@ -18,7 +18,10 @@ Button::SelectionState Button::currentSelectionState() const {
 
 Graphic* Button::TargetGraphic() const {
     if (Graphic* g = targetGraphic.Get()) return g;
-    return GetComponent<Graphic>();
+    if (Graphic* g = ownGraphic.Get(); g && g->gameObject() == gameObject()) return g;
+    Graphic* g = GetComponent<Graphic>();
+    ownGraphic = g;
+    return g;
 }
 
 void Button::OnEnable() { RefreshLook(true); }

@@ -67,6 +67,7 @@ private:
     Color fadeFrom{1, 1, 1, 1};
     Color fadeTo{1, 1, 1, 1};
     float fadeElapsed = 0;
+    mutable Ref<Graphic> ownGraphic; // lookup cache
 };
 
 } // namespace Korvane::Engine::UI

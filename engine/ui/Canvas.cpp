@@ -99,8 +99,9 @@ void Canvas::CollectDrawItems(DrawContext& context) {
             clip = {std::min(a.x, b.x), std::min(a.y, b.y), std::fabs(b.x - a.x), std::fabs(b.y - a.y)};
         }
         draw.Begin(*g, item, clip);
-        for (auto* s : g->gameObject()->GetComponents<Shadow>()) {
-            if (!s->enabled()) continue;
+        for (auto& ref : g->rectTransform()->parts().shadows) {
+            Shadow* s = ref.Get();
+            if (!s || !s->enabled()) continue;
             draw.SetShadow(s->effectDistance, s->effectColor, s->useGraphicAlpha);
             g->Draw(draw);
         }

@@ -29,14 +29,22 @@ Rect Intersect(const Rect& a, const Rect& b) {
 void Walk(Transform* t, Transform* root, Inherited state, std::vector<CanvasItem>& out) {
     GameObject* o = t->gameObject();
     if (!o->activeSelf()) return;
-    for (auto* g : o->GetComponents<CanvasGroup>()) {
-        if (!g->enabled()) continue;
+    // Only RectTransforms take part in a canvas; a plain object in between just passes through.
+    auto* rt = o->GetComponent<RectTransform>();
+    if (!rt) {
+        for (Transform* child : t->Children()) Walk(child, root, state, out);
+        return;
+    }
+    const RectTransform::Parts& parts = rt->parts();
+    for (auto& ref : parts.groups) {
+        CanvasGroup* g = ref.Get();
+        if (!g || !g->enabled()) continue;
         if (g->ignoreParentGroups) state.alpha = 1, state.blocks = true;
         state.alpha *= Mathf::Clamp01(g->alpha);
         state.blocks = state.blocks && g->blocksRaycasts;
     }
-    if (auto* mask = o->GetComponent<RectMask2D>(); mask && mask->enabled()) {
-        if (auto* rt = o->GetComponent<RectTransform>()) {
+    if (RectMask2D* mask = parts.mask.Get(); mask && mask->enabled()) {
+        {
             Vector3 c[4];
             rt->GetWorldCorners(c);
             float x0 = 1e30f, y0 = 1e30f, x1 = -1e30f, y1 = -1e30f;
@@ -49,9 +57,9 @@ void Walk(Transform* t, Transform* root, Inherited state, std::vector<CanvasItem
             state.clipped = true;
         }
     }
-    for (auto& c : o->Components()) {
-        auto* g = dynamic_cast<Graphic*>(c.get());
-        if (!g || !g->IsAlive() || !g->enabled()) continue;
+    for (auto& ref : parts.graphics) {
+        Graphic* g = ref.Get();
+        if (!g || !g->enabled()) continue;
         out.push_back({g, state.alpha, state.blocks, state.clipped, state.clip});
     }
     for (Transform* child : t->Children()) Walk(child, root, state, out);

@@ -17,7 +17,12 @@ void Graphic::SetAlpha(float a) {
     color.a = a;
 }
 
-RectTransform* Graphic::rectTransform() const { return GetComponent<RectTransform>(); }
+RectTransform* Graphic::rectTransform() const {
+    if (RectTransform* r = cachedRect.Get(); r && r->gameObject() == gameObject()) return r;
+    RectTransform* r = GetComponent<RectTransform>();
+    cachedRect = r;
+    return r;
+}
 
 Canvas* Graphic::canvas() const {
     Canvas* found = nullptr;

@@ -43,6 +43,7 @@ public:
 
 private:
     Color tintColor = Color::white();
+    mutable Ref<RectTransform> cachedRect;
 };
 
 } // namespace Korvane::Engine::UI

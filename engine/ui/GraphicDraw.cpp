@@ -97,7 +97,7 @@ void GraphicDraw::Mesh(std::span<const Vector2> points, std::span<const Vector2>
                        const Color& color, const Texture* texture) {
     Color c = Tinted(color);
     if (c.a <= 0 || points.empty() || points.size() != uvs.size()) return;
-    std::vector<DrawVertex> vertices(points.size());
+    vertices.resize(points.size());
     for (size_t i = 0; i < points.size(); ++i) vertices[i] = {ToTarget(points[i]), c, uvs[i]};
     state.texture = texture;
     state.key = Mix(baseKey ^ (uint64_t(pass) << 56) ^ (uint64_t(part) << 48)) | 1;

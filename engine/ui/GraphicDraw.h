@@ -7,6 +7,7 @@
 
 #include <cstdint>
 #include <span>
+#include <vector>
 
 #include "engine/core/Math.h"
 #include "engine/render/DrawSource.h"
@@ -59,6 +60,7 @@ private:
     uint64_t baseKey = 0;
     int part = 0;
     int pass = 0;
+    std::vector<DrawVertex> vertices; // reused for every mesh
 };
 
 } // namespace Korvane::Engine::UI

@@ -11,9 +11,12 @@ void LayoutRebuilder::UpdateTree(Transform* t, bool force) {
     if (!t) return;
     GameObject* o = t->gameObject();
     if (!o || !o->IsAlive() || !o->activeSelf()) return;
-    if (auto* rt = o->GetComponent<RectTransform>()) rt->Sync();
-    if (auto* fitter = o->GetComponent<ContentSizeFitter>()) fitter->Rebuild();
-    if (auto* grid = o->GetComponent<GridLayoutGroup>()) grid->Rebuild(force);
+    if (auto* rt = o->GetComponent<RectTransform>()) {
+        rt->Sync();
+        const RectTransform::Parts& parts = rt->parts();
+        if (ContentSizeFitter* fitter = parts.fitter.Get()) fitter->Rebuild();
+        if (GridLayoutGroup* grid = parts.grid.Get()) grid->Rebuild(force);
+    }
     for (Transform* child : t->Children()) UpdateTree(child, force);
 }
 

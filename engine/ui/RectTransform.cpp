@@ -2,6 +2,13 @@
 
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Transform.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/CanvasGroup.h"
+#include "engine/ui/ContentSizeFitter.h"
+#include "engine/ui/Graphic.h"
+#include "engine/ui/GridLayoutGroup.h"
+#include "engine/ui/RectMask2D.h"
+#include "engine/ui/Shadow.h"
 
 namespace Korvane::Engine::UI {
 
@@ -13,7 +20,44 @@ Vector2 LocalXY(const Transform* t) { return {t->localPosition.x, t->localPositi
 RectTransform* RectTransform::parentRect() const {
     Transform* t = transform();
     Transform* p = t ? t->parent() : nullptr;
-    return p ? p->gameObject()->GetComponent<RectTransform>() : nullptr;
+    if (!p) return nullptr;
+    if (RectTransform* r = cachedParentRect.Get(); r && r->transform() == p) return r;
+    // Only found ones are kept: a parent may get its RectTransform later.
+    RectTransform* r = p->gameObject()->GetComponent<RectTransform>();
+    cachedParentRect = r;
+    return r;
+}
+
+const RectTransform::Parts& RectTransform::parts() const {
+    GameObject* o = gameObject();
+    if (!o) return cachedParts;
+    // Slots change with every new component, so the sum of their keys tells a changed set.
+    uint64_t fingerprint = o->Components().size() * 0x9e3779b97f4a7c15ULL;
+    for (auto& c : o->Components()) fingerprint = fingerprint * 31 + c->SlotOf().Key() + (c->IsAlive() ? 1 : 7);
+    if (fingerprint == partsFingerprint && fingerprint != 0) return cachedParts;
+    partsFingerprint = fingerprint;
+    Parts p;
+    for (auto& c : o->Components()) {
+        Component* comp = c.get();
+        if (!comp->IsAlive() || comp == this || dynamic_cast<Transform*>(comp)) continue;
+        if (auto* g = dynamic_cast<Graphic*>(comp)) {
+            p.graphics.emplace_back(g);
+        } else if (auto* s = dynamic_cast<Shadow*>(comp)) {
+            p.shadows.emplace_back(s);
+        } else if (auto* cg = dynamic_cast<CanvasGroup*>(comp)) {
+            p.groups.emplace_back(cg);
+        } else if (auto* gl = dynamic_cast<GridLayoutGroup*>(comp)) {
+            if (!p.grid) p.grid = gl;
+        } else if (auto* f = dynamic_cast<ContentSizeFitter*>(comp)) {
+            if (!p.fitter) p.fitter = f;
+        } else if (auto* m = dynamic_cast<RectMask2D*>(comp)) {
+            if (!p.mask) p.mask = m;
+        } else if (auto* cv = dynamic_cast<Canvas*>(comp)) {
+            if (!p.canvas) p.canvas = cv;
+        }
+    }
+    cachedParts = std::move(p);
+    return cachedParts;
 }
 
 Rect RectTransform::ParentRectangle() const {

@@ -19,12 +19,22 @@
 // calls it for every canvas each frame.
 #pragma once
 
+#include <cstdint>
 #include <string>
+#include <vector>
 
 #include "engine/core/Math.h"
 #include "engine/scene/Component.h"
 
 namespace Korvane::Engine::UI {
+
+class Canvas;
+class CanvasGroup;
+class ContentSizeFitter;
+class Graphic;
+class GridLayoutGroup;
+class RectMask2D;
+class Shadow;
 
 class RectTransform final : public Component {
     KORVANE_COMPONENT(RectTransform)
@@ -70,6 +80,19 @@ public:
     void Sync();
     void SyncTree();
 
+    // The UI components on this object, looked up once and again only when the object's
+    // components change (the UI's frame passes read them for every element every frame).
+    struct Parts {
+        Ref<Canvas> canvas;
+        Ref<GridLayoutGroup> grid;
+        Ref<ContentSizeFitter> fitter;
+        Ref<RectMask2D> mask;
+        std::vector<Ref<CanvasGroup>> groups;
+        std::vector<Ref<Graphic>> graphics;
+        std::vector<Ref<Shadow>> shadows;
+    };
+    const Parts& parts() const;
+
 private:
     Vector2 AnchorReference(const Rect& parentRectangle) const;
     Rect ParentRectangle() const;
@@ -86,6 +109,10 @@ private:
     // means somebody moved the Transform.
     mutable Vector2 lastWritten;
     mutable bool placed = false;
+    // Lookup caches; both are checked against what they were taken from before use.
+    mutable Ref<RectTransform> cachedParentRect;
+    mutable Parts cachedParts;
+    mutable uint64_t partsFingerprint = 0;
 };
 
 // A new object with a RectTransform under `parent` (local pose at the origin); a template when
