@@ -49,6 +49,7 @@ int main(int, char**) {
         std::fprintf(stderr, "crellune: no window could be opened (is there a display? set DISPLAY, or run under xvfb-run)\n");
         return 1;
     }
+    SDL_ShowCursor(SDL_DISABLE); // the scene draws its own cursor for the current tool
 
     Engine::SdlInput input;
     Engine::Runtime runtime(&input);
