@@ -58,6 +58,8 @@ void EventSystem::BeforeUpdate() {
     }
 }
 
+void EventSystem::Render() { Canvas::ForceUpdateCanvases(); }
+
 void EventSystem::Raycast(PointerEventData& p) { p.pointerCurrentRaycast = RaycastTopmost(p.position); }
 
 void EventSystem::Process(const InputEvent& e) {

@@ -17,6 +17,9 @@
 //                   different press owner (it gets its up, and no click follows).
 //   scroll          the mouse wheel, to the nearest scroll handler under the mouse.
 // The right and middle mouse buttons do not take part.
+//
+// Its Render hook runs the layout pass once more, after LateUpdate: add the event system before
+// the render system, so sprites under UI rectangles are drawn where this frame's layout puts them.
 #pragma once
 
 #include <map>
@@ -39,6 +42,7 @@ public:
     float pixelDragThreshold = 10;
 
     void BeforeUpdate() override;
+    void Render() override;
 
     // Whether the pointer is over a UI graphic that takes raycasts.
     bool IsPointerOverGameObject(int pointerId = PointerEventData::MousePointerId) const;

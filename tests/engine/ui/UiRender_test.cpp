@@ -17,6 +17,7 @@
 #include "engine/render/ImageCompare.h"
 #include "engine/render/PngCodec.h"
 #include "engine/render/RenderSystem.h"
+#include "engine/render/SpriteRenderer.h"
 #include "engine/scene/GameObject.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
@@ -355,6 +356,56 @@ TEST_F(UiRenderTest, TextWrapsAtTheWidthOfItsRectangle) {
     // Twice the canvas scale renders twice as large.
     Vector2 big = text->RenderedPixelSize(2);
     EXPECT_NEAR(big.y, 2 * two.y, 4);
+}
+
+// Changes a grid's cells during Update, as a tool switch does with the contents row.
+class CellResizer : public Behaviour {
+    KORVANE_COMPONENT(CellResizer)
+public:
+    Ref<GridLayoutGroup> grid;
+    bool go = false;
+    void Update() override {
+        if (go && grid) grid->cellSize = {100, 100};
+    }
+};
+
+TEST_F(UiRenderTest, SpritesUnderALayoutAreDrawnWhereThisFramesLayoutPutsThem) {
+    GameObject* camObject = GameObject::Create("Main Camera");
+    camObject->tag = "MainCamera";
+    camObject->transform()->localPosition = {20, 13, -10}; // world 0..40 x 0..26, 10 pixels a unit
+    auto* cam = camObject->AddComponent<Camera>();
+    cam->orthographicSize = 13;
+    cam->backgroundColor = {0, 0, 0, 1};
+    RectTransform* root = CreateUIObject("Canvas");
+    auto* canvas = root->gameObject()->AddComponent<Canvas>();
+    canvas->renderMode = RenderMode::ScreenSpaceCamera;
+    canvas->worldCamera = cam;
+    RectTransform* panel = Place(CreateUIObject("Panel", root->transform()), {0, 0}, {0, 0}, {0, 0}, {400, 260});
+    auto* grid = panel->gameObject()->AddComponent<GridLayoutGroup>();
+    grid->cellSize = {50, 50};
+    grid->childAlignment = TextAnchor::LowerLeft;
+    auto square = Texture2D::Create(10, 10);
+    square->image().Fill({255, 255, 255, 255});
+    square->Apply();
+    for (int i = 0; i < 2; ++i) {
+        RectTransform* cell = CreateUIObject("Cell", panel->transform());
+        GameObject* part = GameObject::Create("Part", cell->transform()); // a picture part: a sprite
+        auto* sr = part->AddComponent<SpriteRenderer>();
+        sr->sprite = Sprite::Create(square, {0.5f, 0.5f}, 1); // 10 canvas units wide under the canvas scale
+        sr->color = {1, 0, 1, 1};
+        sr->sortingOrder = 1;
+    }
+    auto* resizer = GameObject::Create("Resizer")->AddComponent<CellResizer>();
+    resizer->grid = grid;
+    Step();
+    // The second cell's sprite sits at its centre: (75, 25) from the lower left.
+    EXPECT_EQ(renderer->CaptureScreen().GetPixel(75, 260 - 25), (Color32{255, 0, 255, 255}));
+    resizer->go = true;
+    Step();
+    // Same frame: cells of 100 put it at (150, 50).
+    Korvane::Engine::Image frame = renderer->CaptureScreen();
+    EXPECT_EQ(frame.GetPixel(150, 260 - 50), (Color32{255, 0, 255, 255}));
+    EXPECT_EQ(frame.GetPixel(75, 260 - 25), (Color32{0, 0, 0, 255}));
 }
 
 TEST_F(UiRenderTest, RawImageShowsWhatACameraDrawsIntoItsTexture) {
