@@ -149,15 +149,16 @@ struct LineInputs {
     int32_t order = 0;
     Mapping mapping;
     RectInt viewport;
-    bool operator==(const LineInputs& o) const {
+    // Everything but the gradient, which is compared in place (copying it every frame would allocate).
+    bool SameExceptGradient(const LineInputs& o) const {
         return positionsVersion == o.positionsVersion && worldSpace == o.worldSpace &&
                (worldSpace || (position == o.position && scale == o.scale && rotation == o.rotation)) &&
                style.startWidth == o.style.startWidth && style.endWidth == o.style.endWidth &&
                style.numCapVertices == o.style.numCapVertices && style.numCornerVertices == o.style.numCornerVertices &&
                style.textureMode == o.style.textureMode && style.pixelsPerUnit == o.style.pixelsPerUnit &&
-               gradient == o.gradient && material == o.material && materialColor == o.materialColor &&
-               textureId == o.textureId && textureVersion == o.textureVersion && textureFilter == o.textureFilter &&
-               layer == o.layer && order == o.order && mapping == o.mapping && viewport == o.viewport;
+               material == o.material && materialColor == o.materialColor && textureId == o.textureId &&
+               textureVersion == o.textureVersion && textureFilter == o.textureFilter && layer == o.layer &&
+               order == o.order && mapping == o.mapping && viewport == o.viewport;
     }
 };
 
@@ -246,6 +247,8 @@ struct RenderSystem::Impl {
     std::unordered_map<uint64_t, OwnerCache> overlayOwners; // by draw source serial
     DrawContext context{nullptr, 0, 0};
     std::vector<Piece> scratchPieces;
+    std::vector<DrawSource*> sources;
+    std::vector<Renderer*> renderers;
     std::vector<Vector3> scratchPoints;
     std::vector<LineVertex> scratchLineVertices;
     std::vector<int> scratchLineIndices;
@@ -391,7 +394,16 @@ struct RenderSystem::Impl {
         std::vector<std::vector<PieceRef>> camPieces;
         std::vector<PieceRef> overlay;
         bool isScreen = false;
+        void Reset() {
+            dirty.clear();
+            full = false;
+            cams.clear();
+            cameraObjects.clear();
+            for (auto& list : camPieces) list.clear();
+            overlay.clear();
+        }
     };
+    std::vector<std::unique_ptr<TargetFrame>> framePool;
 
     static void AddDirty(TargetFrame& t, const RectInt& r) {
         RectInt c = Intersect(r, {0, 0, t.width, t.height});
@@ -511,7 +523,6 @@ struct RenderSystem::Impl {
             in.scale = lr.transform()->lossyScale();
         }
         in.style = lr.StyleFor(cs.mapping.ppu);
-        in.gradient = lr.colorGradient;
         const Material* mat = lr.material.get();
         const Texture2D* tex = mat && mat->mainTexture && mat->mainTexture->width() > 0 ? mat->mainTexture.get() : nullptr;
         in.material = mat;
@@ -523,18 +534,20 @@ struct RenderSystem::Impl {
         in.order = lr.sortingOrder;
         in.mapping = cs.mapping;
         in.viewport = cs.viewport;
-        if (o.lineValid && o.line == in) return false;
-        o.line = in;
+        if (o.lineValid && o.line.SameExceptGradient(in) && o.line.gradient == lr.colorGradient) return false;
+        in.gradient = lr.colorGradient;
+        o.line = std::move(in);
         o.lineValid = true;
+        const LineInputs& cur = o.line;
 
         lr.WorldPositions(scratchPoints);
         scratchLineVertices.clear();
         scratchLineIndices.clear();
-        LineTessellator::Append(scratchPoints, lr.colorGradient, in.style, scratchLineVertices, scratchLineIndices);
+        LineTessellator::Append(scratchPoints, lr.colorGradient, cur.style, scratchLineVertices, scratchLineIndices);
         o.vertices.clear();
         o.indices.clear();
         o.keepTexture = tex ? mat->mainTexture : nullptr;
-        Color tint = in.materialColor;
+        Color tint = cur.materialColor;
         o.vertices.reserve(scratchLineVertices.size());
         for (auto& v : scratchLineVertices) {
             SDL_Vertex sv;
@@ -548,7 +561,7 @@ struct RenderSystem::Impl {
         AppendTriangles(o, scratchLineIndices, 0, tex != nullptr);
         Piece proto;
         proto.texture = tex;
-        proto.key = {in.layer, in.order, lr.CreationSerial(), 0};
+        proto.key = {cur.layer, cur.order, lr.CreationSerial(), 0};
         MakePieces(o, 0, int(o.indices.size()), proto, cs.viewport, tex != nullptr, out, true);
         return true;
     }
@@ -728,23 +741,25 @@ void RenderSystem::Render() {
 
     // Group cameras by target: render textures first (in drawing order), the screen last.
     std::vector<Camera*> cams = Camera::allCameras();
-    std::vector<Impl::TargetFrame> frames;
-    auto frameFor = [&](const std::shared_ptr<RenderTexture>& rt) -> Impl::TargetFrame& {
+    // Per-target work lists are pooled: their buffers are reused from frame to frame.
+    std::vector<Impl::TargetFrame*> frames;
+    auto frameFor = [&](const std::shared_ptr<RenderTexture>& rt) {
         uint64_t id = rt ? rt->id() : 0;
-        for (auto& f : frames)
-            if (f.targetId == id) return f;
-        Impl::TargetFrame f;
+        for (auto* f : frames)
+            if (f->targetId == id) return;
+        if (m.framePool.size() <= frames.size()) m.framePool.push_back(std::make_unique<Impl::TargetFrame>());
+        Impl::TargetFrame& f = *m.framePool[frames.size()];
+        f.Reset();
         f.targetId = id;
         f.isScreen = id == 0;
         f.width = rt ? rt->width() : sw;
         f.height = rt ? rt->height() : sh;
-        frames.push_back(std::move(f));
-        return frames.back();
+        frames.push_back(&f);
     };
     for (Camera* c : cams) frameFor(c->targetTexture);
     frameFor(nullptr); // the screen, even without a camera
     // Keep the screen last.
-    std::stable_partition(frames.begin(), frames.end(), [](const Impl::TargetFrame& f) { return !f.isScreen; });
+    std::stable_partition(frames.begin(), frames.end(), [](const Impl::TargetFrame* f) { return !f->isScreen; });
 
     auto rtById = [&](uint64_t id) -> const RenderTexture* {
         for (Camera* c : cams)
@@ -775,12 +790,16 @@ void RenderSystem::Render() {
         }
     }
 
-    std::vector<DrawSource*> sources = DrawSource::ActiveSources();
+    // Copies: a CollectDrawItems may enable or disable sources and renderers.
+    std::vector<DrawSource*>& sources = m.sources;
+    sources = DrawSource::ActiveSources();
     std::sort(sources.begin(), sources.end(), [](const DrawSource* a, const DrawSource* b) { return a->DrawSerial() < b->DrawSerial(); });
-    std::vector<Renderer*> renderers = Renderer::ActiveRenderers();
+    std::vector<Renderer*>& renderers = m.renderers;
+    renderers = Renderer::ActiveRenderers();
     bool screenChanged = false;
 
-    for (auto& tf : frames) {
+    for (Impl::TargetFrame* frame : frames) {
+        Impl::TargetFrame& tf = *frame;
         bool fresh = false;
         if (!tf.isScreen) {
             TargetEntry& te = m.targets[tf.targetId];
@@ -815,7 +834,7 @@ void RenderSystem::Render() {
             tf.cams.push_back(&ce);
             tf.cameraObjects.push_back(cam);
         }
-        tf.camPieces.resize(tf.cams.size());
+        if (tf.camPieces.size() < tf.cams.size()) tf.camPieces.resize(tf.cams.size());
 
         // Scene renderers and camera/world draw sources, per camera.
         for (size_t ci = 0; ci < tf.cams.size(); ++ci) {
