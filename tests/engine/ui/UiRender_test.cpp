@@ -358,6 +358,38 @@ TEST_F(UiRenderTest, TextWrapsAtTheWidthOfItsRectangle) {
     EXPECT_NEAR(big.y, 2 * two.y, 4);
 }
 
+TEST_F(UiRenderTest, CanvasesDrawInSortingOrder) {
+    auto solid = [](const char* name, int order, Color color) {
+        RectTransform* root = CreateUIObject(name);
+        root->gameObject()->AddComponent<Canvas>()->sortingOrder = order;
+        RectTransform* r = Place(CreateUIObject("Fill", root->transform()), {0, 0}, {0, 0}, {100, 100}, {100, 100});
+        auto* img = r->gameObject()->AddComponent<UI::Image>();
+        img->color = color;
+        return root->gameObject()->GetComponent<Canvas>();
+    };
+    Canvas* dialog = solid("Dialog", 10, {0, 0, 1, 1});
+    solid("Tools", 0, {1, 0, 0, 1}); // made later, sorted below
+    Step();
+    EXPECT_EQ(renderer->CaptureScreen().GetPixel(150, 110), (Color32{0, 0, 255, 255}));
+    dialog->sortingOrder = -1;
+    Step();
+    EXPECT_EQ(renderer->CaptureScreen().GetPixel(150, 110), (Color32{255, 0, 0, 255}));
+}
+
+TEST_F(UiRenderTest, PreserveAspectFitsTheSpriteInsideItsRectangleByThePivot) {
+    RectTransform* root = CreateUIObject("Canvas");
+    root->gameObject()->AddComponent<Canvas>();
+    RectTransform* rt = Place(CreateUIObject("Icon", root->transform()), {0, 0}, {0.5f, 0.5f}, {100, 100}, {100, 100});
+    auto* img = rt->gameObject()->AddComponent<UI::Image>();
+    img->sprite = Sprite::Create(Texture2D::Create(20, 10));
+    img->preserveAspect = true;
+    EXPECT_EQ(img->DrawnRect(), (Rect{-50, -25, 100, 50}));
+    rt->SetPivot({0, 0});
+    EXPECT_EQ(img->DrawnRect(), (Rect{0, 0, 100, 50}));
+    img->preserveAspect = false;
+    EXPECT_EQ(img->DrawnRect(), (Rect{0, 0, 100, 100}));
+}
+
 // Changes a grid's cells during Update, as a tool switch does with the contents row.
 class CellResizer : public Behaviour {
     KORVANE_COMPONENT(CellResizer)
