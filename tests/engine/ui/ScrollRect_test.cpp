@@ -65,7 +65,9 @@ TEST_F(ScrollRectTest, AFlingGlidesOnWithInertiaAndStopMovementHaltsIt) {
     for (size_t i = 1; i < xs.size(); ++i) {
         float step = xs[i] - xs[i - 1];
         EXPECT_LT(step, 0) << "still gliding left at frame " << i;
-        if (i > 1) EXPECT_LT(std::fabs(step), std::fabs(xs[i - 1] - xs[i - 2])) << "slowing down at frame " << i;
+        if (i > 1) {
+            EXPECT_LT(std::fabs(step), std::fabs(xs[i - 1] - xs[i - 2])) << "slowing down at frame " << i;
+        }
     }
     // decelerationRate 0.135: about 0.135^(10/60) of the speed is left after ten frames.
     EXPECT_NEAR(scroll->velocity().x, speed * std::pow(0.135f, 10.0f / 60.0f), std::fabs(speed) * 0.01f);
