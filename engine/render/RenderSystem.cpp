@@ -23,8 +23,8 @@ namespace {
 
 RenderSystem* currentSystem = nullptr;
 
-// Triangles per line piece: small enough that a growing stroke redraws little, large enough that
-// a full redraw does not drown in draw calls (consecutive pieces of one line are drawn together).
+// Triangles per line piece (one draw call each): small enough that a growing stroke redraws
+// little, large enough that a full redraw does not drown in draw calls.
 constexpr int trianglesPerPiece = 64;
 
 // --- hashing of what reaches the pixels ---
@@ -629,14 +629,12 @@ struct RenderSystem::Impl {
         for (size_t i = 0; i < list.size();) {
             const OwnerCache* o = list[i].owner;
             const Piece* p = list[i].piece;
-            // Consecutive pieces of one owner that follow each other in its index buffer go together.
+            // One call per piece, never joined with its neighbours: SDL's software renderer pairs
+            // consecutive triangles of a call (two that make an axis-aligned rectangle become a
+            // filled rectangle, with its own edge rule), so a piece must reach SDL the same way
+            // whether its neighbours are redrawn with it or not.
             int first = p->firstIndex, end = p->firstIndex + p->indexCount;
             size_t j = i + 1;
-            while (j < list.size() && list[j].owner == o && !p->clipped && !list[j].piece->clipped &&
-                   list[j].piece->texture == p->texture && list[j].piece->firstIndex == end) {
-                end += list[j].piece->indexCount;
-                ++j;
-            }
             if (p->clipped) {
                 RectInt c = Intersect(clip, p->clip);
                 if (c.Empty()) {

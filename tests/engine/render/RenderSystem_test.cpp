@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <random>
 
 #include "engine/render/DrawSource.h"
@@ -235,6 +236,29 @@ TEST(RenderSystem, PartialRedrawOfScaledPicturesMatchesFullRedraw) {
     }
     image.DisableDrawing();
     cover.DisableDrawing();
+}
+
+// Long straight lines along the axes in plain colour: SDL's software renderer turns two
+// triangles forming an axis-aligned rectangle into a filled rectangle, which covers its edge pixels
+// differently from the two triangles. A partial redraw must never see a different pairing.
+TEST(RenderSystem, PartialRedrawOfAxisAlignedLinesMatchesFullRedraw) {
+    Twins t(200, 150);
+    MakeCamera(5);
+    for (int k = 0; k < 4; ++k) {
+        std::vector<Vector3> pts;
+        for (int i = 0; i <= 300; ++i) {
+            float a = -7.0f + i * (14.0f / 300);
+            pts.push_back(k < 2 ? Vector3(a, -2.0f + 1.37f * k, 0) : Vector3(-2.0f + 1.37f * k, a * 0.7f, 0));
+        }
+        if (k % 2) std::reverse(pts.begin(), pts.end());
+        MakeLine(pts, 0.33f + 0.1f * k, {0.2f, 0.5f, 0.9f, 0.8f}, 0, 0);
+    }
+    auto* mover = MakeSprite(WhiteSquare(4), {-6, 0, 0}, {1, 0, 0, 1}, 1, 1.3f);
+    for (int i = 0; i < 60; ++i) {
+        mover->transform()->localPosition = {-6.0f + 0.21f * i, -3.0f + 0.11f * i, 0};
+        std::string diff = t.StepAndCompare();
+        ASSERT_TRUE(diff.empty()) << "frame " << i << ": " << diff;
+    }
 }
 
 // The heart of damage tracking: whatever changes, the damage-tracked frame equals a full redraw,
