@@ -498,7 +498,9 @@ struct RenderSystem::Impl {
         if (color.a == 0) return;
         Rect r = sprite->rect();
         float tw = float(tex->width()), th = float(tex->height());
-        float u0 = r.xMin() / tw, u1 = r.xMax() / tw, vTop = r.yMin() / th, vBottom = r.yMax() / th;
+        // Clamped: the texture may have been resized under the sprite, and SDL refuses uvs beyond 0..1.
+        float u0 = Mathf::Clamp01(r.xMin() / tw), u1 = Mathf::Clamp01(r.xMax() / tw);
+        float vTop = Mathf::Clamp01(r.yMin() / th), vBottom = Mathf::Clamp01(r.yMax() / th);
         const SDL_FPoint uv[4] = {{u0, vBottom}, {u1, vBottom}, {u1, vTop}, {u0, vTop}};
         o.vertices.clear();
         o.indices.clear();
