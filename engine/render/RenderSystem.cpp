@@ -628,21 +628,16 @@ struct RenderSystem::Impl {
         SDL_RenderSetClipRect(renderer, &base);
         bool clipChanged = false;
         int calls = 0;
-        for (size_t i = 0; i < list.size();) {
-            const OwnerCache* o = list[i].owner;
-            const Piece* p = list[i].piece;
-            // One call per piece, never joined with its neighbours: SDL's software renderer pairs
-            // consecutive triangles of a call (two that make an axis-aligned rectangle become a
-            // filled rectangle, with its own edge rule), so a piece must reach SDL the same way
-            // whether its neighbours are redrawn with it or not.
-            int first = p->firstIndex, end = p->firstIndex + p->indexCount;
-            size_t j = i + 1;
+        // One call per piece, never joined with its neighbours: SDL's software renderer pairs
+        // consecutive triangles of a call (two that make an axis-aligned rectangle become a filled
+        // rectangle, with its own edge rule), so a piece must reach SDL the same way whether its
+        // neighbours are redrawn with it or not.
+        for (const PieceRef& ref : list) {
+            const OwnerCache* o = ref.owner;
+            const Piece* p = ref.piece;
             if (p->clipped) {
                 RectInt c = Intersect(clip, p->clip);
-                if (c.Empty()) {
-                    i = j;
-                    continue;
-                }
+                if (c.Empty()) continue;
                 SDL_Rect sc = ToSdl(c);
                 SDL_RenderSetClipRect(renderer, &sc);
                 clipChanged = true;
@@ -652,10 +647,9 @@ struct RenderSystem::Impl {
             }
             SDL_Texture* tex = p->texture ? Upload(p->texture) : nullptr;
             if (!p->texture || tex)
-                SDL_RenderGeometry(renderer, tex, o->vertices.data(), int(o->vertices.size()), o->indices.data() + first,
-                                   end - first);
+                SDL_RenderGeometry(renderer, tex, o->vertices.data(), int(o->vertices.size()),
+                                   o->indices.data() + p->firstIndex, p->indexCount);
             ++calls;
-            i = j;
         }
         return calls;
     }
