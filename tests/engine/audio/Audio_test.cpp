@@ -1,3 +1,4 @@
+#include <unistd.h>
 #include <gtest/gtest.h>
 
 #include <SDL_mixer.h>
@@ -24,7 +25,10 @@ const fs::path kFixtures = fs::path(CRELLUNE_SOURCE_DIR) / "tests/engine/audio/f
 
 // A mono 16-bit PCM WAV of `seconds` of a quiet square wave.
 fs::path WriteWav(const std::string& name, float seconds, int rate = 22050) {
-    fs::path path = fs::temp_directory_path() / ("crellune-audio-" + name + ".wav");
+    // One folder per process: ctest runs the tests in parallel processes.
+    fs::path dir = fs::temp_directory_path() / ("crellune-audio-" + std::to_string(::getpid()));
+    fs::create_directories(dir);
+    fs::path path = dir / ("crellune-audio-" + name + ".wav");
     uint32_t frames = uint32_t(seconds * rate + 0.5f);
     uint32_t dataBytes = frames * 2;
     std::ofstream out(path, std::ios::binary);
@@ -72,7 +76,7 @@ TEST_F(AudioTest, LoadsWavAndOggWithTheirLengths) {
 }
 
 TEST_F(AudioTest, MissingOrBrokenFileGivesNullAndOneErrorNamingIt) {
-    fs::path broken = fs::temp_directory_path() / "crellune-audio-broken.wav";
+    fs::path broken = fs::temp_directory_path() / ("crellune-audio-broken-" + std::to_string(::getpid()) + ".wav");
     std::ofstream(broken) << "RIFF this is not a sound";
     const std::string missing = (fs::temp_directory_path() / "crellune-audio-missing.ogg").string();
     for (const std::string& path : {missing, broken.string()}) {

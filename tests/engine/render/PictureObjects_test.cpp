@@ -1,3 +1,4 @@
+#include <unistd.h>
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -34,7 +35,10 @@ constexpr const char* kPictureSvg = R"svg(<svg xmlns="http://www.w3.org/2000/svg
 </svg>)svg";
 
 fs::path WriteFile(const std::string& name, const std::string& text) {
-    fs::path path = fs::temp_directory_path() / name;
+    // One folder per process: ctest runs the tests in parallel processes.
+    fs::path dir = fs::temp_directory_path() / ("crellune-pictures-" + std::to_string(::getpid()));
+    fs::create_directories(dir);
+    fs::path path = dir / name;
     std::ofstream(path, std::ios::binary) << text;
     return path;
 }

@@ -23,7 +23,9 @@ protected:
             DrawingContents* state = StateAt(i);
             const bool pictureShown = picture && picture->activeSelf();
             const bool stateShown = state && state->gameObject()->activeSelf();
-            if (picture) EXPECT_EQ(pictureShown, stateShown) << "picture and state of " << i << " disagree";
+            if (picture) {
+                EXPECT_EQ(pictureShown, stateShown) << "picture and state of " << i << " disagree";
+            }
             if (stateShown) shown.push_back(i);
         }
         return shown;

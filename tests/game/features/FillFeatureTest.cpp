@@ -7,6 +7,8 @@
 #include "engine/audio/AudioSource.h"
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
+#include <unistd.h>
+
 #include "game/GameStateFixture.h"
 
 using namespace GameStateTest;
@@ -16,7 +18,9 @@ namespace {
 const Color red{1, 0, 0, 1}, blue{0, 0, 1, 1}, white{1, 1, 1, 1};
 
 std::shared_ptr<AudioClip> SilentClip() {
-    const auto path = std::filesystem::temp_directory_path() / "crellune-fill-tap.wav";
+    // One file per process: ctest runs these tests in parallel processes.
+    const auto path = std::filesystem::temp_directory_path() /
+                      ("crellune-fill-tap-" + std::to_string(::getpid()) + ".wav");
     const uint32_t rate = 8000, frames = 800, bytes = frames * 2;
     std::ofstream out(path, std::ios::binary);
     auto u32 = [&](uint32_t v) { out.write(reinterpret_cast<const char*>(&v), 4); };
@@ -26,7 +30,9 @@ std::shared_ptr<AudioClip> SilentClip() {
     out.write("data", 4); u32(bytes);
     out.write(std::string(bytes, '\0').data(), bytes);
     out.close();
-    return AudioClip::Load(path.string());
+    auto clip = AudioClip::Load(path.string());
+    std::filesystem::remove(path);
+    return clip;
 }
 
 class FillFeature : public GameStateScene {

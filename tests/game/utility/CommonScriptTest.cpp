@@ -1,3 +1,4 @@
+#include <unistd.h>
 #include "game/utility/CommonScript.h"
 
 #include <gtest/gtest.h>
@@ -32,7 +33,7 @@ std::vector<std::string> Names(const std::vector<GameObject*>& objects) {
 
 // A silent mono 16-bit WAV of the given length.
 std::string WriteSilentWav(const std::string& fileName, float seconds) {
-    const auto path = std::filesystem::temp_directory_path() / fileName;
+    const auto path = std::filesystem::temp_directory_path() / (std::to_string(::getpid()) + "-" + fileName); // parallel test processes
     const uint32_t rate = 8000, frames = static_cast<uint32_t>(seconds * rate), bytes = frames * 2;
     std::ofstream out(path, std::ios::binary);
     auto u32 = [&](uint32_t v) { out.write(reinterpret_cast<const char*>(&v), 4); };
