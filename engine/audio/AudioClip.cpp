@@ -35,14 +35,14 @@ std::shared_ptr<AudioClip> AudioClip::Load(const std::string& path) {
         clip->frameCount = int(chunk->alen / Uint32(dev.bytesPerFrame));
     } else {
         // Nothing to mix into: keep the length so timing still works.
-        SDL_AudioSpec spec;
+        SDL_AudioSpec format;
         Uint8* buffer = nullptr;
         Uint32 bytes = 0;
-        if (!SDL_LoadWAV(path.c_str(), &spec, &buffer, &bytes))
+        if (!SDL_LoadWAV(path.c_str(), &format, &buffer, &bytes))
             return Fail(path, std::string("cannot be decoded without an audio device: ") + SDL_GetError());
-        int frameBytes = int(SDL_AUDIO_BITSIZE(spec.format) / 8) * spec.channels;
-        clip->sampleRate = spec.freq;
-        clip->channelCount = spec.channels;
+        int frameBytes = int(SDL_AUDIO_BITSIZE(format.format) / 8) * format.channels;
+        clip->sampleRate = format.freq;
+        clip->channelCount = format.channels;
         clip->frameCount = frameBytes > 0 ? int(bytes / Uint32(frameBytes)) : 0;
         SDL_FreeWAV(buffer);
     }
