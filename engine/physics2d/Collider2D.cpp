@@ -1,5 +1,6 @@
 #include "engine/physics2d/Collider2D.h"
 
+#include "engine/core/SwapRegistry.h"
 #include <cmath>
 
 #include "engine/physics2d/BoxCollider2D.h"
@@ -12,9 +13,9 @@ namespace Korvane::Engine {
 namespace {
 uint64_t colliderSerial = 0;
 
-std::vector<Collider2D*>& Registry() {
-    static std::vector<Collider2D*> list;
-    return list;
+SwapRegistry<Collider2D>& Registry() {
+    static SwapRegistry<Collider2D> registry;
+    return registry;
 }
 } // namespace
 
@@ -34,24 +35,16 @@ bool Collider2D::OverlapPoint(Vector2 world) const {
     return ContainsLocal(p, world);
 }
 
-const std::vector<Collider2D*>& Collider2D::ActiveColliders() { return Registry(); }
+const std::vector<Collider2D*>& Collider2D::ActiveColliders() { return Registry().Items(); }
 
 void Collider2D::OnEnable() {
-    if (registryIndex >= 0) return;
-    registryIndex = int(Registry().size());
-    Registry().push_back(this);
+    Registry().Add(this, registryIndex);
 }
 
 void Collider2D::OnDisable() { Unregister(); }
 
 void Collider2D::Unregister() {
-    if (registryIndex < 0) return;
-    auto& list = Registry();
-    int i = registryIndex;
-    list[size_t(i)] = list.back();
-    list[size_t(i)]->registryIndex = i;
-    list.pop_back();
-    registryIndex = -1;
+    Registry().Remove(registryIndex, [](Collider2D* other) -> int& { return other->registryIndex; });
 }
 
 bool BoxCollider2D::ContainsLocal(Vector2 p, Vector2) const {

@@ -1,14 +1,15 @@
 #include "engine/render/DrawSource.h"
 
+#include "engine/core/SwapRegistry.h"
 #include "engine/render/Camera.h"
 #include "engine/render/RenderInternal.h"
 
 namespace Korvane::Engine {
 
 namespace {
-std::vector<DrawSource*>& Registry() {
-    static std::vector<DrawSource*> list;
-    return list;
+SwapRegistry<DrawSource>& Registry() {
+    static SwapRegistry<DrawSource> registry;
+    return registry;
 }
 } // namespace
 
@@ -64,21 +65,13 @@ DrawSource::DrawSource(const DrawSource&) : serial(detail::NextDrawSerial()) {}
 DrawSource::~DrawSource() { DisableDrawing(); }
 
 void DrawSource::EnableDrawing() {
-    if (registryIndex >= 0) return;
-    registryIndex = static_cast<int>(Registry().size());
-    Registry().push_back(this);
+    Registry().Add(this, registryIndex);
 }
 
 void DrawSource::DisableDrawing() {
-    if (registryIndex < 0) return;
-    auto& list = Registry();
-    int i = registryIndex;
-    list[size_t(i)] = list.back();
-    list[size_t(i)]->registryIndex = i;
-    list.pop_back();
-    registryIndex = -1;
+    Registry().Remove(registryIndex, [](DrawSource* other) -> int& { return other->registryIndex; });
 }
 
-const std::vector<DrawSource*>& DrawSource::ActiveSources() { return Registry(); }
+const std::vector<DrawSource*>& DrawSource::ActiveSources() { return Registry().Items(); }
 
 } // namespace Korvane::Engine

@@ -1,5 +1,6 @@
 #include "engine/render/Renderer.h"
 
+#include "engine/core/SwapRegistry.h"
 #include <algorithm>
 
 #include "engine/core/Log.h"
@@ -23,9 +24,9 @@ int& NextLayerId() {
     return next;
 }
 
-std::vector<Renderer*>& Registry() {
-    static std::vector<Renderer*> list;
-    return list;
+SwapRegistry<Renderer>& Registry() {
+    static SwapRegistry<Renderer> registry;
+    return registry;
 }
 } // namespace
 
@@ -88,24 +89,16 @@ bool Renderer::DrawsBefore(const Renderer& a, const Renderer& b) {
     return a.serial < b.serial;
 }
 
-const std::vector<Renderer*>& Renderer::ActiveRenderers() { return Registry(); }
+const std::vector<Renderer*>& Renderer::ActiveRenderers() { return Registry().Items(); }
 
 void Renderer::OnEnable() {
-    if (registryIndex >= 0) return;
-    registryIndex = static_cast<int>(Registry().size());
-    Registry().push_back(this);
+    Registry().Add(this, registryIndex);
 }
 
 void Renderer::OnDisable() { Unregister(); }
 
 void Renderer::Unregister() {
-    if (registryIndex < 0) return;
-    auto& list = Registry();
-    int i = registryIndex;
-    list[size_t(i)] = list.back();
-    list[size_t(i)]->registryIndex = i;
-    list.pop_back();
-    registryIndex = -1;
+    Registry().Remove(registryIndex, [](Renderer* other) -> int& { return other->registryIndex; });
 }
 
 } // namespace Korvane::Engine
