@@ -1,5 +1,7 @@
 // The game manager's tool operations: building the content buttons, showing the current tool's
 // contents, choosing a content and colouring the thickness choices.
+#include <string>
+
 #include "engine/core/Log.h"
 #include "engine/scene/World.h"
 #include "engine/ui/Button.h"
@@ -51,9 +53,16 @@ void GameScriptManager::InstantiateToolsContents() {
         Tool* tool = ref.Get();
         if (!tool) continue;
         Quaternion rotation = Quaternion::Euler(0, 0, tool->contentRotation);
+        // Entries that cannot be built are an authoring error: one line per tool names them all.
+        std::string skipped;
         for (size_t i = 0; i < tool->contents.size(); ++i) {
             Transform* entry = tool->contents[i].Get();
-            if (!entry || !entry->GetComponent<ToolScriptContent>()) continue;
+            if (!entry || !entry->GetComponent<ToolScriptContent>()) {
+                skipped += skipped.empty() ? "" : ", ";
+                skipped += entry ? "\"" + entry->gameObject()->name + "\""
+                                 : "entry " + std::to_string(i + 1) + " (empty)";
+                continue;
+            }
 
             GameObject* copy = Instantiate(entry->gameObject(), Vector3::zero(), Quaternion::identity());
             if (!copy) continue;
@@ -75,6 +84,9 @@ void GameScriptManager::InstantiateToolsContents() {
             }
             tool->contents[i] = copy->transform();
         }
+        if (!skipped.empty())
+            Debug::LogWarning("Tool \"" + tool->gameObject()->name +
+                              "\" has contents without a ToolScriptContent, not shown: " + skipped);
     }
 }
 

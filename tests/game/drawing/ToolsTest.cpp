@@ -198,6 +198,24 @@ TEST_F(ToolsTest, MissingContainerToolOrContentIsLoggedOnce) {
     }
 }
 
+TEST_F(ToolsTest, ContentEntriesThatCannotBeBuiltAreReportedOncePerToolAndSkipped) {
+    Tool* a = MakeTool("CrayonA", ToolFeature::Line, 4);
+    Tool* b = MakeTool("Bucket", ToolFeature::Fill, 2);
+    Engine::DestroyImmediate(a->contents[1]->GetComponent<ToolScriptContent>());
+    a->contents[3].Reset();
+    AddManager(a);
+    Step();
+
+    EXPECT_EQ(log.Count(LogLevel::Warning, "has contents without a ToolScriptContent"), 1);
+    EXPECT_TRUE(log.Contains(LogLevel::Warning,
+                             "Tool \"CrayonA\" has contents without a ToolScriptContent, not shown: \"c1\", entry 4 (empty)"));
+    EXPECT_TRUE(a->contents[1]->gameObject()->IsTemplate()) << "neither built nor shown";
+    EXPECT_EQ(container->childCount(), 4) << "a's c0 and c2, b's two";
+    hub->ToolContentClickEvent(ContentOf(a, 2));
+    EXPECT_EQ(a->selectedContentIndex, 2);
+    EXPECT_EQ(SpriteName(IconOf(b)), "Bucket/c0") << "b has no third content";
+}
+
 TEST_F(ToolsTest, ChoosingAContentWithNoneCurrentAndColouringWithNoThicknessDoNotFail) {
     Tool* a = MakeTool("CrayonA", ToolFeature::Line, 3);
     ThicknessSize* thin = MakeThickness("Thin", 0.025f);
