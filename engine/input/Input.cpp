@@ -114,6 +114,12 @@ void Input::BeginFrame(InputBackend* backend) {
             break;
         case InputEvent::Type::KeyUp: keysHeld.erase(std::remove(keysHeld.begin(), keysHeld.end(), e.key), keysHeld.end()); break;
         case InputEvent::Type::TouchDown: {
+            if (simulateMouseWithTouches && primaryFinger < 0 && !held[0]) {
+                primaryFinger = e.fingerId;
+                mouse = e.position;
+                down[0] = true;
+                held[0] = true;
+            }
             Touch* t = findTouch(e.fingerId);
             if (!t) {
                 touchList.push_back({e.fingerId, e.position, {}, TouchPhase::Began});
@@ -124,6 +130,7 @@ void Input::BeginFrame(InputBackend* backend) {
             break;
         }
         case InputEvent::Type::TouchMove:
+            if (e.fingerId == primaryFinger) mouse = e.position;
             if (Touch* t = findTouch(e.fingerId)) {
                 t->deltaPosition += e.position - t->position;
                 t->position = e.position;
@@ -132,6 +139,12 @@ void Input::BeginFrame(InputBackend* backend) {
             break;
         case InputEvent::Type::TouchUp:
         case InputEvent::Type::TouchCancel:
+            if (e.fingerId == primaryFinger) {
+                mouse = e.position;
+                up[0] = true;
+                held[0] = false;
+                primaryFinger = -1;
+            }
             if (Touch* t = findTouch(e.fingerId)) {
                 t->position = e.position;
                 // A touch that began this frame keeps Began so the press is seen; it ends next frame.

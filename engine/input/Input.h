@@ -1,4 +1,7 @@
 // Input: what the pointer, touches, keys and wheel did this frame, behind one interface.
+// The first finger down also drives the mouse state (button 0 and its position), as a touch
+// screen's primary pointer; the backends drop their platforms' own synthesised copies, so a
+// touch is never counted twice. The raw events (FrameEvents) carry touches only as touches.
 // A backend (SDL events, or a script in tests) turns platform events into InputEvent values;
 // Input folds them once per frame into the state behaviours read. Positions are screen pixels
 // with the origin at the bottom left. A press and release inside one frame is still seen as a
@@ -87,6 +90,8 @@ public:
     // Tests and the composition root set these.
     static void SetMobilePlatform(bool mobile);
     static bool isMobilePlatform();
+    // Whether the first finger drives the mouse state (default true).
+    static inline bool simulateMouseWithTouches = true;
 
 private:
     std::vector<InputEvent> events;
@@ -102,6 +107,7 @@ private:
         bool canceled;
     };
     std::vector<PendingEnd> pendingEnd; // touches that began and ended in one frame
+    int primaryFinger = -1; // the finger driving the mouse state, -1 for none
     float wheel = 0;
     bool quit = false;
     static inline bool mobile = false;

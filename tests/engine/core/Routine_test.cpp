@@ -151,6 +151,31 @@ TEST(InputTest, EdgesTouchesWheelAndKeys) {
     EXPECT_EQ(Input::GetTouch(0).phase, TouchPhase::Ended);
 }
 
+TEST(InputTest, FirstFingerDrivesTheMouseStateOnce) {
+    ScriptedInput script;
+    Runtime engine{&script};
+    script.TouchDown(4, 30, 40);
+    script.TouchDown(5, 300, 400); // a second finger does not press again
+    engine.Step(0.016f);
+    EXPECT_TRUE(Input::GetMouseButtonDown(0));
+    EXPECT_EQ(Input::mousePosition(), Vector3(30, 40, 0));
+    EXPECT_EQ(Input::touchCount(), 2);
+    script.TouchMove(4, 35, 45);
+    script.TouchUp(5, 300, 400);
+    engine.Step(0.016f);
+    EXPECT_FALSE(Input::GetMouseButtonUp(0)) << "only the first finger's lift releases";
+    EXPECT_TRUE(Input::GetMouseButton(0));
+    EXPECT_EQ(Input::mousePosition(), Vector3(35, 45, 0));
+    script.TouchUp(4, 36, 46);
+    engine.Step(0.016f);
+    EXPECT_TRUE(Input::GetMouseButtonUp(0));
+    EXPECT_FALSE(Input::GetMouseButton(0));
+    int pointerEvents = 0;
+    for (const InputEvent& e : engine.GetInput().FrameEvents())
+        if (e.type == InputEvent::Type::MouseDown || e.type == InputEvent::Type::MouseUp) ++pointerEvents;
+    EXPECT_EQ(pointerEvents, 0) << "the raw stream keeps touches as touches, for the UI";
+}
+
 TEST(LogTest, CaptureSeesLevelsAndRestoresSink) {
     {
         LogCapture log;
