@@ -1,5 +1,6 @@
-#include <unistd.h>
 #include <gtest/gtest.h>
+
+#include "TestWav.h"
 
 #include <SDL_mixer.h>
 
@@ -23,31 +24,8 @@ namespace {
 
 const fs::path kFixtures = fs::path(CRELLUNE_SOURCE_DIR) / "tests/engine/audio/fixtures";
 
-// A mono 16-bit PCM WAV of `seconds` of a quiet square wave.
 fs::path WriteWav(const std::string& name, float seconds, int rate = 22050) {
-    // One folder per process: ctest runs the tests in parallel processes.
-    fs::path dir = fs::temp_directory_path() / ("crellune-audio-" + std::to_string(::getpid()));
-    fs::create_directories(dir);
-    fs::path path = dir / ("crellune-audio-" + name + ".wav");
-    uint32_t frames = uint32_t(seconds * rate + 0.5f);
-    uint32_t dataBytes = frames * 2;
-    std::ofstream out(path, std::ios::binary);
-    auto u32 = [&](uint32_t v) { out.write(reinterpret_cast<const char*>(&v), 4); };
-    auto u16 = [&](uint16_t v) { out.write(reinterpret_cast<const char*>(&v), 2); };
-    out.write("RIFF", 4);
-    u32(36 + dataBytes);
-    out.write("WAVEfmt ", 8);
-    u32(16);
-    u16(1); // PCM
-    u16(1); // mono
-    u32(uint32_t(rate));
-    u32(uint32_t(rate) * 2);
-    u16(2);
-    u16(16);
-    out.write("data", 4);
-    u32(dataBytes);
-    for (uint32_t i = 0; i < frames; ++i) u16(uint16_t((i / 50) % 2 ? 2000 : -2000));
-    return path;
+    return TestWav::Write("crellune-audio-" + name, seconds, rate);
 }
 
 class AudioTest : public ::testing::Test {

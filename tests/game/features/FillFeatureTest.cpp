@@ -7,8 +7,7 @@
 #include "engine/audio/AudioSource.h"
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
-#include <unistd.h>
-
+#include "TestWav.h"
 #include "game/GameStateFixture.h"
 
 using namespace GameStateTest;
@@ -18,21 +17,7 @@ namespace {
 const Color red{1, 0, 0, 1}, blue{0, 0, 1, 1}, white{1, 1, 1, 1};
 
 std::shared_ptr<AudioClip> SilentClip() {
-    // One file per process: ctest runs these tests in parallel processes.
-    const auto path = std::filesystem::temp_directory_path() /
-                      ("crellune-fill-tap-" + std::to_string(::getpid()) + ".wav");
-    const uint32_t rate = 8000, frames = 800, bytes = frames * 2;
-    std::ofstream out(path, std::ios::binary);
-    auto u32 = [&](uint32_t v) { out.write(reinterpret_cast<const char*>(&v), 4); };
-    auto u16 = [&](uint16_t v) { out.write(reinterpret_cast<const char*>(&v), 2); };
-    out.write("RIFF", 4); u32(36 + bytes); out.write("WAVE", 4);
-    out.write("fmt ", 4); u32(16); u16(1); u16(1); u32(rate); u32(rate * 2); u16(2); u16(16);
-    out.write("data", 4); u32(bytes);
-    out.write(std::string(bytes, '\0').data(), bytes);
-    out.close();
-    auto clip = AudioClip::Load(path.string());
-    std::filesystem::remove(path);
-    return clip;
+    return AudioClip::Load(TestWav::Write("crellune-fill-tap", 0.1f, 8000, true).string());
 }
 
 class FillFeature : public GameStateScene {

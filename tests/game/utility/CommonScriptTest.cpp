@@ -1,4 +1,3 @@
-#include <unistd.h>
 #include "game/utility/CommonScript.h"
 
 #include <gtest/gtest.h>
@@ -17,6 +16,7 @@
 #include "engine/core/Screen.h"
 #include "engine/ui/RectTransform.h"
 #include "game/utility/ColorsScript.h"
+#include "TestWav.h"
 
 using namespace Korvane::Engine;
 using Korvane::Crellune::Utility::ColorsScript;
@@ -32,18 +32,8 @@ std::vector<std::string> Names(const std::vector<GameObject*>& objects) {
 }
 
 // A silent mono 16-bit WAV of the given length.
-std::string WriteSilentWav(const std::string& fileName, float seconds) {
-    const auto path = std::filesystem::temp_directory_path() / (std::to_string(::getpid()) + "-" + fileName); // parallel test processes
-    const uint32_t rate = 8000, frames = static_cast<uint32_t>(seconds * rate), bytes = frames * 2;
-    std::ofstream out(path, std::ios::binary);
-    auto u32 = [&](uint32_t v) { out.write(reinterpret_cast<const char*>(&v), 4); };
-    auto u16 = [&](uint16_t v) { out.write(reinterpret_cast<const char*>(&v), 2); };
-    out.write("RIFF", 4); u32(36 + bytes); out.write("WAVE", 4);
-    out.write("fmt ", 4); u32(16); u16(1); u16(1); u32(rate); u32(rate * 2); u16(2); u16(16);
-    out.write("data", 4); u32(bytes);
-    std::vector<char> silence(bytes, 0);
-    out.write(silence.data(), static_cast<std::streamsize>(silence.size()));
-    return path.string();
+std::string WriteSilentWav(const std::string& name, float seconds) {
+    return TestWav::Write(name, seconds, 8000, true).string();
 }
 
 class CommonScriptScene : public ::testing::Test {
@@ -209,7 +199,7 @@ TEST_F(CommonScriptScene, LayoutRectToScreenSpaceMeasuresFromTheTop) {
 }
 
 TEST_F(CommonScriptScene, OneShotSoundLivesAsLongAsItsClip) {
-    auto clip = AudioClip::Load(WriteSilentWav("crellune-one-shot-2.5s.wav", 2.5f));
+    auto clip = AudioClip::Load(WriteSilentWav("crellune-one-shot-2.5s", 2.5f));
     ASSERT_TRUE(clip);
     ASSERT_NEAR(clip->length(), 2.5f, 1e-3);
 
