@@ -51,14 +51,14 @@ struct PictureSpec {
 inline std::vector<PartSpec> ThreeParts() { return {{"ear", 1}, {"nose", 2}, {"tail", 3}}; }
 
 // Part i sits at x = 2 i, a 1 x 1 box.
-inline GameObject* MakePicture(const PictureSpec& spec) {
-    GameObject* root = GameObject::CreateTemplate(spec.name);
+inline GameObject* MakePicture(const PictureSpec& desc) {
+    GameObject* root = GameObject::CreateTemplate(desc.name);
     root->AddComponent<UI::RectTransform>();
     root->AddComponent<UI::Image>();
-    if (!spec.hasParts) return root;
+    if (!desc.hasParts) return root;
     GameObject* parts = GameObject::CreateTemplate("Parts", root->transform());
-    for (size_t i = 0; i < spec.parts.size(); ++i) {
-        const PartSpec& p = spec.parts[i];
+    for (size_t i = 0; i < desc.parts.size(); ++i) {
+        const PartSpec& p = desc.parts[i];
         GameObject* part = GameObject::CreateTemplate(p.name, parts->transform());
         part->transform()->localPosition = {2.0f * static_cast<float>(i), 0, 0};
         if (p.renderer) {
@@ -85,15 +85,15 @@ protected:
     void SetUp() override { LayerMask::Define(8, "MiddleCamera"); }
 
     // Builds and loads the scene "StateTest" (again: a later visit, with its own copies).
-    void Load(const SceneSpec& spec) {
-        sceneSpec = spec;
+    void Load(const SceneSpec& desc) {
+        sceneSpec = desc;
         SceneManager::RegisterScene("StateTest", [this] { Build(); });
         engine.LoadSceneNow("StateTest");
         engine.Step(1 / 60.f);
     }
 
     void Build() {
-        const SceneSpec& spec = sceneSpec;
+        const SceneSpec& desc = sceneSpec;
         GameObject* cameraObject = GameObject::Create("Main Camera");
         cameraObject->tag = "MainCamera";
         cameraObject->transform()->localPosition = {0, 0, -10};
@@ -101,11 +101,11 @@ protected:
 
         auto* catalogue = GameObject::Create("ShapesManager")->AddComponent<ShapesManager>();
         size_t next = 0;
-        const size_t total = spec.pictures.size() + spec.emptyEntries.size();
+        const size_t total = desc.pictures.size() + desc.emptyEntries.size();
         for (size_t i = 0; i < total; ++i) {
-            const bool empty = std::find(spec.emptyEntries.begin(), spec.emptyEntries.end(), static_cast<int>(i)) !=
-                               spec.emptyEntries.end();
-            catalogue->shapes.push_back({true, empty ? nullptr : MakePicture(spec.pictures[next++])});
+            const bool empty = std::find(desc.emptyEntries.begin(), desc.emptyEntries.end(), static_cast<int>(i)) !=
+                               desc.emptyEntries.end();
+            catalogue->shapes.push_back({true, empty ? nullptr : MakePicture(desc.pictures[next++])});
         }
 
         GameObject* drawing = GameObject::Find("DrawingCanvas");
@@ -120,23 +120,23 @@ protected:
         auto* tool = fillTool->AddComponent<Tool>();
         tool->feature = ToolFeature::Fill;
         auto* content = GameObject::Create("Red")->AddComponent<ToolScriptContent>();
-        content->gradientColor.colorKeys = {{spec.contentColor, 0}};
+        content->gradientColor.colorKeys = {{desc.contentColor, 0}};
 
         auto makeCanvas = [&] {
             GameObject* canvasObject = GameObject::Create("ShapesCanvas");
             auto* canvas = canvasObject->AddComponent<ShapesCanvas>();
-            if (spec.withContainer) canvas->shapesContainer = GameObject::Create("Shapes", canvasObject->transform())->transform();
+            if (desc.withContainer) canvas->shapesContainer = GameObject::Create("Shapes", canvasObject->transform())->transform();
             GameObject* counter = GameObject::Create("ShapeOrder", canvasObject->transform());
             counter->AddComponent<UI::RectTransform>();
             counter->AddComponent<UI::Text>();
         };
-        if (spec.canvasFirst) makeCanvas();
+        if (desc.canvasFirst) makeCanvas();
         auto* manager = GameObject::Create("GameManager")->AddComponent<GameScriptManager>();
         manager->drawingArea = drawing->transform();
         manager->drawCamera = camera;
         manager->currentTool = tool;
         manager->currentToolContent = content;
-        if (!spec.canvasFirst) makeCanvas();
+        if (!desc.canvasFirst) makeCanvas();
     }
 
     GameScriptManager* Manager() const { return FindObjectOfType<GameScriptManager>(); }

@@ -8,9 +8,9 @@ using namespace GameStateTest;
 namespace {
 
 SceneSpec Pictures(int count) {
-    SceneSpec spec;
-    for (int i = 0; i < count; ++i) spec.pictures.push_back({"picture-" + std::to_string(i + 1), ThreeParts()});
-    return spec;
+    SceneSpec desc;
+    for (int i = 0; i < count; ++i) desc.pictures.push_back({"picture-" + std::to_string(i + 1), ThreeParts()});
+    return desc;
 }
 
 class ShapesOnCanvas : public GameStateScene {
@@ -37,14 +37,14 @@ class BothCreationOrders : public ShapesOnCanvas, public ::testing::WithParamInt
 } // namespace
 
 TEST_P(BothCreationOrders, EachEntryGetsAHiddenCopyAndANamedState) {
-    SceneSpec spec;
-    spec.canvasFirst = GetParam();
-    spec.pictures = {{"cat", {{"ear", 4, Color(1, 1, 1, 1)}, {"nose", 7, Color(0.5f, 0.5f, 0.5f, 1)},
+    SceneSpec desc;
+    desc.canvasFirst = GetParam();
+    desc.pictures = {{"cat", {{"ear", 4, Color(1, 1, 1, 1)}, {"nose", 7, Color(0.5f, 0.5f, 0.5f, 1)},
                               {"tag", 2, Color::white(), false}, {"shade", 3, Color::white(), true, false}}},
                      {"dog", ThreeParts()},
                      {"sun", {}, false}};
     LogCapture log;
-    Load(spec);
+    Load(desc);
     EXPECT_EQ(log.Count(LogLevel::Warning, "Picture \"cat\" has parts without a sprite renderer or fillable part: \"tag\", \"shade\""), 1);
     EXPECT_EQ(log.Count(LogLevel::Warning, "Picture \"dog\""), 0);
 
@@ -103,9 +103,9 @@ TEST_F(ShapesOnCanvas, NextAndPreviousWrapAround) {
 }
 
 TEST_F(ShapesOnCanvas, CounterTakesTheContentColourWithAlpha) {
-    SceneSpec spec = Pictures(2);
-    spec.contentColor = {0.2f, 0.4f, 0.6f, 0.5f};
-    Load(spec);
+    SceneSpec desc = Pictures(2);
+    desc.contentColor = {0.2f, 0.4f, 0.6f, 0.5f};
+    Load(desc);
     EXPECT_EQ(ShapesCanvas::shapeOrder->color, Color(0.2f, 0.4f, 0.6f, 0.5f));
 
     Manager()->currentToolContent->gradientColor.colorKeys = {{Color(0, 1, 0, 0.25f), 0}, {Color(0, 0, 1, 1), 1}};
@@ -118,18 +118,18 @@ TEST_F(ShapesOnCanvas, CounterTakesTheContentColourWithAlpha) {
 }
 
 TEST_F(ShapesOnCanvas, OnlyTheFreeAreaLosesItsImage) {
-    SceneSpec spec;
-    spec.pictures = {{"FreeArea", {}, false}, {"cat", ThreeParts()}};
-    Load(spec);
+    SceneSpec desc;
+    desc.pictures = {{"FreeArea", {}, false}, {"cat", ThreeParts()}};
+    Load(desc);
     EXPECT_FALSE(PictureAt(0)->GetComponent<UI::Image>()->enabled());
     EXPECT_TRUE(PictureAt(1)->GetComponent<UI::Image>()->enabled());
 }
 
 TEST_F(ShapesOnCanvas, AnEmptyEntryKeepsTheStatesAlignedWithTheCatalogue) {
-    SceneSpec spec = Pictures(2);
-    spec.emptyEntries = {1};
+    SceneSpec desc = Pictures(2);
+    desc.emptyEntries = {1};
     LogCapture log;
-    Load(spec);
+    Load(desc);
     EXPECT_EQ(log.Count(LogLevel::Error, "Catalogue entry 2 has no picture"), 1);
 
     ASSERT_EQ(AreaScript::shapesDrawingContents.size(), 3u);
@@ -146,10 +146,10 @@ TEST_F(ShapesOnCanvas, AnEmptyEntryKeepsTheStatesAlignedWithTheCatalogue) {
 }
 
 TEST_F(ShapesOnCanvas, TwoPartsWithOneNameAreReportedOnceAndTheFirstWins) {
-    SceneSpec spec;
-    spec.pictures = {{"cat", {{"ear", 1}, {"ear", 5}, {"nose", 2}, {"ear", 6}, {"nose", 9}}}};
+    SceneSpec desc;
+    desc.pictures = {{"cat", {{"ear", 1}, {"ear", 5}, {"nose", 2}, {"ear", 6}, {"nose", 9}}}};
     LogCapture log;
-    Load(spec);
+    Load(desc);
     EXPECT_EQ(log.Count(LogLevel::Error, "Picture \"cat\" has more than one part named \"ear\", \"nose\""), 1);
     const DrawingContents* cat = StateAt(0);
     EXPECT_EQ(cat->shapePartsSortingOrder.at("ear"), 1);
@@ -179,10 +179,10 @@ TEST_F(ShapesOnCanvas, OutOfRangeSelectionShowsNothingAndSteppingRecovers) {
 
 TEST_F(ShapesOnCanvas, MissingContainerAndEmptyCatalogueAreLogged) {
     {
-        SceneSpec spec = Pictures(2);
-        spec.withContainer = false;
+        SceneSpec desc = Pictures(2);
+        desc.withContainer = false;
         LogCapture log;
-        Load(spec);
+        Load(desc);
         EXPECT_EQ(log.Count(LogLevel::Error, "Shapes Container is undefined"), 1);
         EXPECT_TRUE(PictureAt(0)->IsTemplate()); // nothing built, nothing shown
     }

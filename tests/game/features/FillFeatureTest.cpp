@@ -24,9 +24,9 @@ class FillFeature : public GameStateScene {
 protected:
     void SetUp() override {
         GameStateScene::SetUp();
-        SceneSpec spec;
-        spec.pictures = {{"cat", {{"ear", 1}, {"nose", 2}, {"tail", 3}}}, {"dog", ThreeParts()}};
-        Load(spec);
+        SceneSpec desc;
+        desc.pictures = {{"cat", {{"ear", 1}, {"nose", 2}, {"tail", 3}}}, {"dog", ThreeParts()}};
+        Load(desc);
         manager = Manager();
         manager->currentTool->audioClip = SilentClip();
         ASSERT_TRUE(manager->currentTool->audioClip);
