@@ -3,6 +3,7 @@
 #include <SDL.h>
 
 #include <algorithm>
+#include <climits>
 #include <cmath>
 #include <cstring>
 #include <span>
@@ -173,6 +174,279 @@ struct OwnerCache {
     LineInputs line;
 };
 
+// ---------------------------------------------------------------- large textured triangles
+// SDL 2.26's software renderer draws a textured triangle (SDL_triangle.c) from whole pixels and
+// whole texels (both truncated), maps the triangle's largest texel column and row one texel in
+// (they show only at the far edge), and interpolates with `texel * area` in 32-bit ints, where
+// area is four times the doubled pixel area. Past 2^31 that wraps: the triangle samples the wrong
+// texels, or memory beyond the texture. A 1024-texel-wide picture drawn as an axis-aligned quad
+// goes wrong above about 524,800 px² (836 x 627 px). Such triangles are cut into smaller ones that
+// carry SDL's own mapping of the whole: cut points are whole pixels, their texels are what the
+// whole triangle maps them to, and each piece's far-edge squeeze is undone, so the pieces meet
+// without a seam.
+
+int64_t swTriangleLimit = INT32_MAX; // texel * 4 * doubled area allowed in one triangle
+
+struct SwPoint {
+    int64_t x = 0, y = 0;
+};
+
+int64_t Cross(const SwPoint& a, const SwPoint& b, const SwPoint& c) {
+    return (b.x - a.x) * (c.y - a.y) - (b.y - a.y) * (c.x - a.x);
+}
+
+// SDL's (int) of a float coordinate, kept in a range where the products below cannot overflow.
+int64_t SwTruncate(float v) {
+    if (!(v > -1e8f)) return -100000000;
+    if (v > 1e8f) return 100000000;
+    return int64_t(int(v));
+}
+
+// What one triangle of ours is to SDL.
+struct SwTriangle {
+    SwPoint d[3];       // whole pixels
+    double s[3][2]{};   // texels after SDL's far-edge squeeze
+    double c[3][4]{};   // colour
+    int64_t area2 = 0;  // doubled pixel area, signed
+    int64_t maxTexel = 0;
+    int64_t extent = 0; // largest side of the pixel bounding box
+
+    SwTriangle(const SDL_Vertex* const v[3], int tw, int th) {
+        int64_t t[3][2];
+        for (int i = 0; i < 3; ++i) {
+            d[i] = {SwTruncate(v[i]->position.x), SwTruncate(v[i]->position.y)};
+            t[i][0] = int64_t(int(v[i]->tex_coord.x * float(tw)));
+            t[i][1] = int64_t(int(v[i]->tex_coord.y * float(th)));
+            const SDL_Color& col = v[i]->color;
+            c[i][0] = col.r, c[i][1] = col.g, c[i][2] = col.b, c[i][3] = col.a;
+        }
+        for (int k = 0; k < 2; ++k) {
+            int64_t mn = std::min({t[0][k], t[1][k], t[2][k]}), mx = std::max({t[0][k], t[1][k], t[2][k]});
+            for (int i = 0; i < 3; ++i) {
+                s[i][k] = double(t[i][k] - (mx > mn && t[i][k] == mx ? 1 : 0));
+                maxTexel = std::max(maxTexel, std::abs(t[i][k]));
+            }
+        }
+        area2 = Cross(d[0], d[1], d[2]);
+        extent = std::max(std::max({d[0].x, d[1].x, d[2].x}) - std::min({d[0].x, d[1].x, d[2].x}),
+                          std::max({d[0].y, d[1].y, d[2].y}) - std::min({d[0].y, d[1].y, d[2].y}));
+    }
+    bool Safe() const { return SwSafe(maxTexel, area2, extent); }
+    static bool SwSafe(int64_t maxTexel, int64_t area2, int64_t extent) {
+        // Extents past 8192 px would also wrap SDL's fixed-point edge functions.
+        return extent <= 8192 && maxTexel * 4 * std::abs(area2) <= swTriangleLimit;
+    }
+    void Weights(const SwPoint& p, double w[3]) const {
+        double a = double(area2);
+        w[0] = double(Cross(d[1], d[2], p)) / a;
+        w[1] = double(Cross(d[2], d[0], p)) / a;
+        w[2] = 1.0 - w[0] - w[1];
+    }
+    bool Contains(const SwPoint& p) const {
+        double w[3];
+        Weights(p, w);
+        return w[0] >= -1e-9 && w[1] >= -1e-9 && w[2] >= -1e-9;
+    }
+};
+
+// A cut point: whole pixels, and the texel (unrounded) and colour the whole triangle gives it.
+struct SwCutPoint {
+    SwPoint p;
+    double u = 0, v = 0;
+    double c[4]{};
+};
+
+SwCutPoint SwEvaluate(const SwTriangle& t, const SwPoint& p) {
+    double w[3];
+    t.Weights(p, w);
+    SwCutPoint out;
+    out.p = p;
+    for (int i = 0; i < 3; ++i) {
+        out.u += w[i] * t.s[i][0];
+        out.v += w[i] * t.s[i][1];
+        for (int k = 0; k < 4; ++k) out.c[k] += w[i] * t.c[i][k];
+    }
+    return out;
+}
+
+// The uv SDL truncates back to exactly `texel`.
+float TexelUv(int64_t texel, int size) {
+    if (texel >= size) return 1.0f;
+    if (texel <= 0) return 0.0f;
+    return (float(texel) + 0.5f) / float(size);
+}
+
+uint8_t ColorByte(double v) { return uint8_t(std::clamp(std::lround(v), 0l, 255l)); }
+
+// Cut triangles on their way into an owner's vertex and index lists.
+struct SwPieces {
+    int tw = 1, th = 1;
+    bool clockwise = true;   // winding of the triangles being cut
+    RectInt limit;           // pieces wholly outside are left out
+    struct Triangle {
+        SwCutPoint v[3];
+        int64_t texel[3][2];
+    };
+    std::vector<Triangle> out;
+
+    // False when the piece is still too big for SDL.
+    bool Add(const SwCutPoint& a, const SwCutPoint& b, const SwCutPoint& c) {
+        int64_t area2 = Cross(a.p, b.p, c.p);
+        if (area2 == 0) return true; // SDL draws nothing for it either
+        int64_t x0 = std::min({a.p.x, b.p.x, c.p.x}), x1 = std::max({a.p.x, b.p.x, c.p.x});
+        int64_t y0 = std::min({a.p.y, b.p.y, c.p.y}), y1 = std::max({a.p.y, b.p.y, c.p.y});
+        if (x1 < limit.x || x0 > limit.xMax() || y1 < limit.y || y0 > limit.yMax()) return true;
+        Triangle t{{a, b, c}, {}};
+        if ((area2 > 0) != clockwise) std::swap(t.v[1], t.v[2]);
+        int64_t maxTexel = 0;
+        for (int k = 0; k < 2; ++k) {
+            int size = k == 0 ? tw : th;
+            for (int i = 0; i < 3; ++i)
+                t.texel[i][k] = std::clamp<int64_t>(std::llround(k == 0 ? t.v[i].u : t.v[i].v), 0, size - 1);
+            // SDL pulls the largest texel one in; hand it one more so it lands where it should.
+            int64_t mn = std::min({t.texel[0][k], t.texel[1][k], t.texel[2][k]});
+            int64_t mx = std::max({t.texel[0][k], t.texel[1][k], t.texel[2][k]});
+            if (mx > mn)
+                for (auto& texel : t.texel)
+                    if (texel[k] == mx) ++texel[k];
+            maxTexel = std::max(maxTexel, mx + 1);
+        }
+        if (!SwTriangle::SwSafe(maxTexel, area2, std::max(x1 - x0, y1 - y0))) return false;
+        out.push_back(t);
+        return true;
+    }
+};
+
+// Half-up rounding of num / den (den > 0), exact for any sign.
+int64_t RoundDiv(int64_t num, int64_t den) {
+    int64_t q = 2 * num + den, d = 2 * den;
+    return q >= 0 ? q / d : -((-q + d - 1) / d);
+}
+
+// Two triangles sharing a diagonal that SDL sees as an axis-aligned rectangle (sprites, UI
+// images): cut into a grid of whole-pixel columns and rows, each moved by up to a few pixels to
+// where the texel it maps to is nearest to whole, so the pieces' whole texels barely leave the
+// rectangle's own mapping. False when they are no such rectangle.
+bool SwCutRectangle(const SwTriangle& a, const SwTriangle& b, SwPieces& pieces) {
+    if (a.area2 == 0 || b.area2 == 0) return false;
+    int64_t xL = std::min(a.d[0].x, b.d[0].x), xR = xL, yT = std::min(a.d[0].y, b.d[0].y), yB = yT;
+    for (const SwTriangle* t : {&a, &b})
+        for (const SwPoint& p : t->d) {
+            xL = std::min(xL, p.x), xR = std::max(xR, p.x);
+            yT = std::min(yT, p.y), yB = std::max(yB, p.y);
+        }
+    auto corner = [&](const SwPoint& p) { return (p.x == xL || p.x == xR) && (p.y == yT || p.y == yB); };
+    // Both triangles have three corners of the rectangle and share a diagonal.
+    std::vector<SwPoint> shared;
+    for (const SwPoint& p : a.d) {
+        if (!corner(p)) return false;
+        for (const SwPoint& q : b.d)
+            if (p.x == q.x && p.y == q.y) shared.push_back(p);
+    }
+    for (const SwPoint& q : b.d)
+        if (!corner(q)) return false;
+    if (shared.size() != 2 || shared[0].x == shared[1].x || shared[0].y == shared[1].y) return false;
+    bool tlbr = (shared[0].x == xL) == (shared[0].y == yT); // the diagonal from top left to bottom right
+
+    auto eval = [&](SwPoint p) { return SwEvaluate(a.Contains(p) ? a : b, p); };
+    double cellArea = double(swTriangleLimit) / 2 / (4.0 * double(std::max(a.maxTexel, b.maxTexel) + 1));
+    for (int attempt = 0; attempt < 8; ++attempt, cellArea /= 4) {
+        int64_t side = std::max<int64_t>(4, int64_t(std::sqrt(cellArea)) * 7 / 8);
+        auto cuts = [&](int64_t lo, int64_t hi, bool alongX) {
+            std::vector<int64_t> c{lo};
+            int64_t n = (hi - lo + side - 1) / side, radius = std::min<int64_t>(64, side / 4);
+            for (int64_t k = 1; k < n; ++k) {
+                int64_t ideal = lo + (k * (hi - lo) + n / 2) / n;
+                int64_t from = std::max(ideal - radius, c.back() + 1), to = std::min(ideal + radius, hi - 1);
+                if (from > to) continue;
+                int64_t best = std::clamp(ideal, from, to);
+                double bestCost = 2;
+                for (int64_t q = from; q <= to; ++q) {
+                    SwCutPoint e = eval(alongX ? SwPoint{q, yT} : SwPoint{xL, q});
+                    double cost = std::fabs(e.u - std::round(e.u)) + std::fabs(e.v - std::round(e.v));
+                    if (cost < bestCost - 1e-9 || (cost <= bestCost + 1e-9 && std::abs(q - ideal) < std::abs(best - ideal))) {
+                        best = q;
+                        bestCost = cost;
+                    }
+                }
+                c.push_back(best);
+            }
+            c.push_back(hi);
+            return c;
+        };
+        std::vector<int64_t> xs = cuts(xL, xR, true), ys = cuts(yT, yB, false);
+        std::vector<SwCutPoint> grid;
+        grid.reserve(xs.size() * ys.size());
+        for (int64_t y : ys)
+            for (int64_t x : xs) grid.push_back(eval({x, y}));
+        auto at = [&](size_t i, size_t j) -> const SwCutPoint& { return grid[j * xs.size() + i]; };
+        pieces.out.clear();
+        bool ok = true;
+        for (size_t j = 0; j + 1 < ys.size() && ok; ++j)
+            for (size_t i = 0; i + 1 < xs.size() && ok; ++i) {
+                const SwCutPoint &p00 = at(i, j), &p10 = at(i + 1, j), &p11 = at(i + 1, j + 1), &p01 = at(i, j + 1);
+                ok = tlbr ? pieces.Add(p00, p10, p11) && pieces.Add(p00, p11, p01)
+                          : pieces.Add(p10, p11, p01) && pieces.Add(p10, p01, p00);
+            }
+        if (ok) return true;
+    }
+    pieces.out.clear();
+    return false;
+}
+
+// Any other triangles: each cut n x n along the same whole-pixel lattice of its sides, so
+// triangles sharing a side share its cut points. False when no cut is fine enough.
+bool SwCutTriangles(const std::vector<SwTriangle>& tris, SwPieces& pieces) {
+    double budget = double(swTriangleLimit) / 2;
+    int64_t n = 2;
+    for (const SwTriangle& t : tris) {
+        if (t.Safe()) continue;
+        double need = std::sqrt(4.0 * double(std::abs(t.area2)) * double(t.maxTexel + 1) / budget);
+        n = std::max({n, int64_t(std::ceil(need)), (t.extent + 4095) / 4096});
+    }
+    std::vector<SwCutPoint> grid;
+    for (; n <= 256; n *= 2) {
+        pieces.out.clear();
+        bool ok = true;
+        for (const SwTriangle& t : tris) {
+            if (t.area2 == 0) continue;
+            auto index = [&](int64_t i, int64_t j) { return size_t(i * (n + 1) + j); };
+            grid.assign(size_t((n + 1) * (n + 1)), {});
+            for (int64_t i = 0; i <= n; ++i)
+                for (int64_t j = 0; i + j <= n; ++j) {
+                    SwPoint p{RoundDiv(n * t.d[0].x + i * (t.d[1].x - t.d[0].x) + j * (t.d[2].x - t.d[0].x), n),
+                              RoundDiv(n * t.d[0].y + i * (t.d[1].y - t.d[0].y) + j * (t.d[2].y - t.d[0].y), n)};
+                    grid[index(i, j)] = SwEvaluate(t, p);
+                }
+            for (int64_t i = 0; i < n && ok; ++i)
+                for (int64_t j = 0; i + j < n && ok; ++j) {
+                    ok = pieces.Add(grid[index(i, j)], grid[index(i + 1, j)], grid[index(i, j + 1)]);
+                    if (ok && i + j + 1 < n)
+                        ok = pieces.Add(grid[index(i + 1, j)], grid[index(i + 1, j + 1)], grid[index(i, j + 1)]);
+                }
+            if (!ok) break;
+        }
+        if (ok) return true;
+    }
+    pieces.out.clear();
+    return false;
+}
+
+void SwEmit(OwnerCache& o, const SwPieces& pieces, bool& first) {
+    for (const SwPieces::Triangle& t : pieces.out) {
+        int base = int(o.vertices.size());
+        for (int i = 0; i < 3; ++i) {
+            const SwCutPoint& v = t.v[i];
+            o.vertices.push_back({{float(v.p.x), float(v.p.y)},
+                                  {ColorByte(v.c[0]), ColorByte(v.c[1]), ColorByte(v.c[2]), ColorByte(v.c[3])},
+                                  {TexelUv(t.texel[i][0], pieces.tw), TexelUv(t.texel[i][1], pieces.th)}});
+        }
+        if (!first) o.indices.insert(o.indices.end(), {base, base, base});
+        first = false;
+        o.indices.insert(o.indices.end(), {base, base + 1, base + 2});
+    }
+}
+
 struct CameraState {
     Mapping mapping;
     RectInt viewport; // target pixels, top-left origin
@@ -252,6 +526,9 @@ struct RenderSystem::Impl {
     std::vector<Vector3> scratchPoints;
     std::vector<LineVertex> scratchLineVertices;
     std::vector<int> scratchLineIndices;
+    std::vector<SwTriangle> scratchSw;
+    SwPieces scratchPieceList;
+    bool warnedUncuttable = false;
 
     // ---------------------------------------------------------------- textures
     void FreeReleased() {
@@ -335,11 +612,17 @@ struct RenderSystem::Impl {
         h.Word(uint32_t(t->filterMode));
     }
 
-    // Cuts an owner's triangles [firstIndex, end) into pieces of trianglesPerPiece; with a texture on
-    // the software renderer a degenerate triangle separates every two, so SDL never turns a pair
-    // into a scaled blit (whose clipped result differs from the unclipped one).
-    void AppendTriangles(OwnerCache& o, std::span<const int> tris, int vertexBase, bool textured) {
+    // Adds triangles (indices into o.vertices from vertexBase) to an owner's index list. With a
+    // texture on the software renderer a degenerate triangle separates every two, so SDL never
+    // turns a pair into a scaled blit (whose clipped result differs from the unclipped one), and
+    // triangles too big for SDL's texture interpolation are cut (pieces outside `limit` dropped).
+    void AppendTriangles(OwnerCache& o, std::span<const int> tris, int vertexBase, const Texture* texture,
+                         const RectInt& limit) {
         size_t triangles = tris.size() / 3;
+        bool textured = texture != nullptr;
+        if (textured && software && texture->width() > 0 && texture->height() > 0 &&
+            AppendCut(o, tris, vertexBase, *texture, limit))
+            return;
         for (size_t t = 0; t < triangles; ++t) {
             if (textured && software && t > 0) {
                 int k = tris[t * 3] + vertexBase;
@@ -347,6 +630,41 @@ struct RenderSystem::Impl {
             }
             for (int j = 0; j < 3; ++j) o.indices.push_back(tris[t * 3 + size_t(j)] + vertexBase);
         }
+    }
+
+    // True when the triangles needed cutting and were added cut (or, far too big to cut, left out).
+    bool AppendCut(OwnerCache& o, std::span<const int> tris, int vertexBase, const Texture& texture,
+                   const RectInt& limit) {
+        size_t triangles = tris.size() / 3;
+        scratchSw.clear();
+        bool safe = true;
+        for (size_t t = 0; t < triangles; ++t) {
+            const SDL_Vertex* v[3];
+            for (int j = 0; j < 3; ++j) v[j] = &o.vertices[size_t(tris[t * 3 + size_t(j)] + vertexBase)];
+            scratchSw.emplace_back(v, texture.width(), texture.height());
+            safe = safe && scratchSw.back().Safe();
+        }
+        if (safe) return false;
+        SwPieces& pieces = scratchPieceList;
+        pieces.tw = texture.width();
+        pieces.th = texture.height();
+        pieces.limit = limit;
+        pieces.clockwise = true;
+        for (const SwTriangle& t : scratchSw)
+            if (t.area2 != 0) {
+                pieces.clockwise = t.area2 > 0;
+                break;
+            }
+        bool cut = (triangles == 2 && SwCutRectangle(scratchSw[0], scratchSw[1], pieces)) ||
+                   SwCutTriangles(scratchSw, pieces);
+        if (!cut) {
+            if (!warnedUncuttable) Debug::LogWarning("RenderSystem: a textured triangle too large to draw was left out");
+            warnedUncuttable = true;
+            return true;
+        }
+        bool first = true;
+        SwEmit(o, pieces, first);
+        return true;
     }
 
     // Makes pieces of `count` indices from `first`, at most trianglesPerPiece triangles each.
@@ -506,7 +824,7 @@ struct RenderSystem::Impl {
         o.indices.clear();
         for (int i = 0; i < 4; ++i) o.vertices.push_back({cs.mapping.Map(c[i].x, c[i].y), color, uv[i]});
         static const int quad[6] = {0, 1, 2, 0, 2, 3};
-        AppendTriangles(o, quad, 0, true);
+        AppendTriangles(o, quad, 0, tex, cs.viewport);
         o.keepTexture = sprite->texture();
         Piece proto;
         proto.texture = tex;
@@ -560,7 +878,7 @@ struct RenderSystem::Impl {
             sv.tex_coord = tex ? SDL_FPoint{v.uv.x, v.uv.y} : SDL_FPoint{0, 0};
             o.vertices.push_back(sv);
         }
-        AppendTriangles(o, scratchLineIndices, 0, tex != nullptr);
+        AppendTriangles(o, scratchLineIndices, 0, tex, cs.viewport);
         Piece proto;
         proto.texture = tex;
         proto.key = {cur.layer, cur.order, lr.CreationSerial(), 0};
@@ -590,8 +908,8 @@ struct RenderSystem::Impl {
                                       tex ? SDL_FPoint{Mathf::Clamp01(v.uv.x), Mathf::Clamp01(v.uv.y)} : SDL_FPoint{0, 0}});
             }
             int first = int(o.indices.size());
-            AppendTriangles(o, std::span<const int>(idx.data() + item.firstIndex, size_t(item.indexCount)), base,
-                            tex != nullptr);
+            AppendTriangles(o, std::span<const int>(idx.data() + item.firstIndex, size_t(item.indexCount)), base, tex,
+                            limit);
             Piece proto;
             proto.texture = tex;
             proto.clipped = item.state.clipped;
@@ -697,6 +1015,12 @@ struct RenderSystem::Impl {
         SDL_RenderSetClipRect(renderer, nullptr);
     }
 };
+
+int64_t detail::SetSoftwareTriangleLimit(int64_t limit) {
+    int64_t old = swTriangleLimit;
+    swTriangleLimit = std::clamp<int64_t>(limit, 1 << 16, INT32_MAX);
+    return old;
+}
 
 RenderSystem::RenderSystem(GraphicsDevice* d) : device(d), impl(std::make_unique<Impl>(d)) {
     if (!d || !d->sdlRenderer()) Debug::LogError("RenderSystem: no graphics device; nothing will be drawn");

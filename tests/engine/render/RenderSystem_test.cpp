@@ -238,6 +238,30 @@ TEST(RenderSystem, PartialRedrawOfScaledPicturesMatchesFullRedraw) {
     cover.DisableDrawing();
 }
 
+// A translucent picture larger than SDL can draw in one piece, with small changes over it and
+// moves and turns of its own: its cut pieces must be the same whatever part is redrawn.
+TEST(RenderSystem, PartialRedrawOfALargePictureMatchesFullRedraw) {
+    Twins t(1000, 700); // 70 pixels per unit
+    MakeCamera(5, {0.9f, 0.2f, 0.1f, 1});
+    auto picture = Texture2D::Create(1024, 768);
+    for (int y = 0; y < 768; ++y)
+        for (int x = 0; x < 1024; ++x)
+            picture->SetPixel32(x, y, {uint8_t(x), uint8_t(y), uint8_t((x >> 8) * 60 + (y >> 8) * 15), uint8_t(128 + (x ^ y) % 128)});
+    picture->Apply();
+    auto* big = MakeSprite(picture, {0.13f, -0.07f, 0}, {1, 1, 1, 0.8f}, 0, 60); // about 1195 x 896 px
+    auto* mover = MakeSprite(WhiteSquare(8), {-6, 0, 0}, {0, 0, 1, 0.6f}, 1, 8);
+    LineRenderer* line = MakeLine({{-5, -3, 0}, {-4.8f, -2.9f, 0}}, 0.2f, {0.1f, 0.9f, 0.2f, 0.7f}, 4, 2);
+    for (int i = 0; i < 40; ++i) {
+        mover->transform()->localPosition += Vector3(0.29f, 0.07f * float((i % 5) - 2), 0);
+        line->AddPosition({-4.8f + 0.23f * i, -2.9f + std::sin(i * 0.4f), 0});
+        if (i % 8 == 7) big->transform()->localPosition += Vector3(0.011f * i, -0.017f, 0);
+        if (i == 20) big->transform()->SetLocalEulerAngles({0, 0, 7});
+        if (i == 30) big->transform()->localScale = {1.6f, 1.6f, 1};
+        std::string diff = t.StepAndCompare();
+        ASSERT_TRUE(diff.empty()) << "frame " << i << ": " << diff;
+    }
+}
+
 // Long straight lines along the axes in plain colour: SDL's software renderer turns two
 // triangles forming an axis-aligned rectangle into a filled rectangle, which covers its edge pixels
 // differently from the two triangles. A partial redraw must never see a different pairing.
@@ -323,6 +347,12 @@ TEST(RenderSystem, RandomChangesGivePixelsIdenticalToAFullRedraw) {
     };
     for (int i = 0; i < 12; ++i) addSprite();
     for (int i = 0; i < 10; ++i) addLine();
+    // A picture far larger than the screen, so its triangles are cut for SDL.
+    auto picture = Texture2D::Create(512, 384);
+    for (int y = 0; y < 384; ++y)
+        for (int x = 0; x < 512; ++x) picture->SetPixel32(x, y, {uint8_t(x * 7), uint8_t(y * 5), uint8_t(x ^ y), 255});
+    picture->Apply();
+    sprites.push_back(MakeSprite(picture, {uni(-2, 2), uni(-2, 2), 0}, {1, 1, 1, 0.7f}, pick(6), 3));
 
     QuadSource overlay;
     overlay.texture = toTexture->targetTexture;
