@@ -21,7 +21,7 @@ bool PictureFrame::Fit() {
     float height = corners[2].y - corners[0].y;
     if (width <= 0 || height <= 0 || pictureSize.x <= 0 || pictureSize.y <= 0) return false;
 
-    float scale = std::min(maxScale, margin * std::min(width / pictureSize.x, height / pictureSize.y));
+    float scale = margin * std::min(width / pictureSize.x, height / pictureSize.y);
     Transform* t = transform();
     Vector3 centre{(corners[0].x + corners[2].x) * 0.5f, (corners[0].y + corners[2].y) * 0.5f, 0};
     Vector3 size{scale, scale, 1};

@@ -23,9 +23,6 @@ public:
     std::string frameName = "DrawArea";
     Engine::Vector2 pictureSize{10.24f, 7.68f};
     float margin = 0.94f; // fraction of the free rectangle the picture may take
-    // Pictures are rasterised for scale 1; the software renderer also mis-draws large textured
-    // quads when they are magnified, so they are never drawn larger.
-    float maxScale = 1.0f;
 
     void Update() override { Fit(); }
     // Places the object now; false while the frame rectangle is missing or empty.
