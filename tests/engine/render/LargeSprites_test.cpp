@@ -1,13 +1,13 @@
 // Large textured sprites on the software renderer: SDL's triangle blit wraps its 32-bit texture
 // interpolation once a triangle's texel coordinate times its area gets too big (a 1024-texel
-// picture goes wrong above about 836 x 627 px), so the render system cuts such triangles. These
-// tests draw pictures well past that size and check where every texel lands, that the cut pieces
-// join without gaps or double blending, and that cut drawings match whole ones.
+// picture goes wrong above about 836 x 627 px: wrong texels, or reads past the texture and a
+// crash), so the render system cuts such triangles. These tests draw pictures well past that size
+// and check where every texel lands, that the cut pieces join without gaps or double blending,
+// and that cut drawings match whole ones.
 #include <gtest/gtest.h>
 
 #include <cmath>
 
-#include "engine/render/ImageCompare.h"
 #include "engine/render/RenderInternal.h"
 #include "engine/render/RenderTestScene.h"
 
@@ -113,7 +113,8 @@ TEST(LargeSprites, EveryPixelShowsTheTexelItsPlaceMapsTo) {
 }
 
 // A translucent picture over a plain background: wherever the pieces of a cut picture meet there
-// must be neither a gap (background shows) nor a double blend (brighter line).
+// must be neither a gap (background shows) nor a double blend (brighter line). An idle frame
+// after it draws nothing.
 TEST(LargeSprites, TranslucentPicturesBlendOnceEverywhere) {
     Scene s(screenW, screenH);
     ASSERT_TRUE(s.device);
@@ -125,6 +126,8 @@ TEST(LargeSprites, TranslucentPicturesBlendOnceEverywhere) {
             p.Set(width, degrees);
             s.Step();
             Image f = s.Frame();
+            s.Step(); // cut the same way again: nothing to redraw
+            EXPECT_EQ(s.renderer->LastFrameStats().dirtyRects, 0);
             Color32 inside = At(f, int(p.cx), int(p.cy));
             EXPECT_NEAR(inside.r, 128, 2);
             EXPECT_NEAR(inside.b, 128, 2);
