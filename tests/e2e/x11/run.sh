@@ -31,19 +31,37 @@ if ! timeout 20 xdotool search --sync --onlyvisible --name "Crellune" >"$WORK/wi
 fi
 window="$(head -n 1 "$WORK/windows")"
 xdotool windowmove "$window" 0 0 >/dev/null 2>&1 || true
-sleep 2 # logo / start-up
-
+# Wait for the first frames: until a white part shows on screen.
+found=""
+for _ in $(seq 30); do
+  xwd -root -silent >"$WORK/before.xwd"
+  if found="$(python3 "$HERE/xshot.py" find-white "$WORK/before.xwd" 2>/dev/null)"; then break; fi
+  found=""
+  sleep 0.5
+done
+[ -n "$found" ] || { echo "x11 test: FAILED, no white part of a picture appeared on screen"; cat "$WORK/app.log"; exit 1; }
+sleep 1 # let the layout settle, then look again
 xwd -root -silent >"$WORK/before.xwd"
-read -r x y < <(python3 "$HERE/xshot.py" find-white "$WORK/before.xwd")
+found="$(python3 "$HERE/xshot.py" find-white "$WORK/before.xwd")"
+read -r x y <<<"$found"
 echo "x11 test: tapping the white part at $x,$y"
 xdotool mousemove "$x" "$y"
 sleep 0.3
 xdotool click 1
 sleep 0.3
 xdotool mousemove "$x" "$((y + 120))" # the cursor itself must not hide the part
-sleep 2 # the fade settles
-xwd -root -silent >"$WORK/after.xwd"
-read -r r g b < <(python3 "$HERE/xshot.py" pixel "$WORK/after.xwd" "$x" "$y")
+# The fade takes a moment; wait until the pixel settles on a paint colour.
+for _ in $(seq 30); do
+  sleep 0.3
+  xwd -root -silent >"$WORK/after.xwd"
+  read -r r g b < <(python3 "$HERE/xshot.py" pixel "$WORK/after.xwd" "$x" "$y")
+  if [ "$r $g $b" != "255 255 255" ] && { [ "$r" -ge 120 ] || [ "$g" -ge 120 ] || [ "$b" -ge 120 ]; }; then
+    sleep 1 # settled: read it once more below
+    xwd -root -silent >"$WORK/after.xwd"
+    read -r r g b < <(python3 "$HERE/xshot.py" pixel "$WORK/after.xwd" "$x" "$y")
+    break
+  fi
+done
 if ! kill -0 "$app_pid" 2>/dev/null; then
   echo "x11 test: the app exited"; cat "$WORK/app.log"; exit 1
 fi
