@@ -74,6 +74,8 @@ const Paint kPalette[] = {
 };
 
 const char* const kPictures[] = {"house", "cat", "fish", "flower", "car", "rocket"};
+// Pictures are rasterised sharp enough for 2.5x zoom; mip levels keep them smooth at 1x.
+constexpr float kPictureRasterScale = 2.5f;
 
 constexpr float kReferenceWidth = 1280, kReferenceHeight = 800;
 constexpr float kToolBarWidth = 128, kPaletteWidth = 232, kTopBarHeight = 88;
@@ -174,7 +176,7 @@ AudioClipAsset Clip(const std::string& relative) {
 const SvgPicture& Picture(const std::string& name) {
     static std::map<std::string, SvgPicture> cache;
     if (auto it = cache.find(name); it != cache.end()) return it->second;
-    SvgPicture picture = SvgPicture::Load(ContentPath("assets/pictures/" + name + ".svg"));
+    SvgPicture picture = SvgPicture::Load(ContentPath("assets/pictures/" + name + ".svg"), kPictureRasterScale);
     if (!picture.ok) Debug::LogError("Game scene: picture " + name + " cannot be read: " + picture.error);
     for (const std::string& w : picture.warnings) Debug::LogWarning("Game scene: picture " + name + ": " + w);
     return cache[name] = std::move(picture);
@@ -298,9 +300,10 @@ void BuildCatalogue() {
         PictureObjectSettings settings;
         settings.asTemplate = true;
         settings.name = name;
+        settings.pixelsPerUnit = 100 * svg.scale; // world size independent of the raster scale
         GameObject* picture = PictureObjects::Build(svg, settings);
         if (!picture) continue;
-        picture->AddComponent<RectTransform>()->SetSizeDelta({svg.width / 100.0f, svg.height / 100.0f});
+        picture->AddComponent<RectTransform>()->SetSizeDelta({svg.width / settings.pixelsPerUnit, svg.height / settings.pixelsPerUnit});
         if (Transform* parts = picture->transform()->Find("Parts"))
             for (Transform* part : parts->Children()) part->gameObject()->AddComponent<SoShapeScriptPart>();
         if (Transform* ink = picture->transform()->Find("Outline"))

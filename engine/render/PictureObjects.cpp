@@ -20,7 +20,9 @@ GameObject* NewObject(const std::string& name, Transform* parent, const PictureO
 SpriteRenderer* AddSprite(GameObject* o, Image image, float ppu, int order, const PictureObjectSettings& s) {
     auto* r = o->AddComponent<SpriteRenderer>();
     if (!image.Empty()) {
-        r->sprite = Sprite::Create(Texture2D::FromImage(std::move(image)), {0.5f, 0.5f}, ppu);
+        auto texture = Texture2D::FromImage(std::move(image));
+        texture->mipmaps = s.mipmaps;
+        r->sprite = Sprite::Create(std::move(texture), {0.5f, 0.5f}, ppu);
         r->sprite->name = o->name;
     }
     r->sortingLayerID = s.sortingLayerID;

@@ -33,6 +33,9 @@ struct PictureObjectSettings {
     float worldHeight = 0;
     // SvgPicture rasterisation scale used by Load (e.g. 2.5 for pictures viewed zoomed in).
     float rasterScale = 1;
+    // Part and outline textures get mip levels, so a picture rasterised for zooming in still
+    // draws smooth when shown smaller.
+    bool mipmaps = true;
     int sortingLayerID = 0;
     int partsSortingOrder = 0;
     int outlineSortingOrder = 1000;

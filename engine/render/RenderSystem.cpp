@@ -122,6 +122,7 @@ struct Piece {
     uint64_t hash = 0;
     int firstIndex = 0, indexCount = 0;
     const Texture* texture = nullptr; // valid for the current frame only
+    int mipLevel = 0;                 // level of a mipmapped Texture2D to draw from
     bool clipped = false;
     RectInt clip;
 };
@@ -480,6 +481,19 @@ struct TextureEntry {
     int width = 0, height = 0;
     FilterMode filter = FilterMode::Bilinear;
     bool target = false;
+    struct Level {
+        SDL_Texture* texture = nullptr;
+        uint64_t version = 0;
+        FilterMode filter = FilterMode(-1);
+    };
+    std::vector<Level> levels; // index k - 1 holds mip level k, uploaded on first use
+    void Destroy() {
+        if (texture) SDL_DestroyTexture(texture);
+        for (Level& l : levels)
+            if (l.texture) SDL_DestroyTexture(l.texture);
+        texture = nullptr;
+        levels.clear();
+    }
 };
 
 struct TargetEntry {
@@ -496,8 +510,7 @@ struct RenderSystem::Impl {
     }
     ~Impl() {
         detail::RemoveTextureReleaseListener(this);
-        for (auto& [id, e] : textures)
-            if (e.texture) SDL_DestroyTexture(e.texture);
+        for (auto& [id, e] : textures) e.Destroy();
         if (frame) SDL_DestroyTexture(frame);
     }
 
@@ -535,15 +548,16 @@ struct RenderSystem::Impl {
         for (uint64_t id : released) {
             auto it = textures.find(id);
             if (it == textures.end()) continue;
-            if (it->second.texture) SDL_DestroyTexture(it->second.texture);
+            it->second.Destroy();
             textures.erase(it);
             targets.erase(id);
         }
         released.clear();
     }
 
-    SDL_Texture* Upload(const Texture* texture) {
+    SDL_Texture* Upload(const Texture* texture, int mipLevel = 0) {
         if (!texture || texture->width() <= 0 || texture->height() <= 0) return nullptr;
+        if (mipLevel > 0 && !texture->IsRenderTexture()) return UploadLevel(*static_cast<const Texture2D*>(texture), mipLevel);
         TextureEntry& e = textures[texture->id()];
         if (texture->IsRenderTexture()) {
             if (!e.texture) {
@@ -601,6 +615,69 @@ struct RenderSystem::Impl {
         return e.texture;
     }
 
+    // A mip level as its own SDL texture, kept beside level 0 in the texture's entry.
+    SDL_Texture* UploadLevel(const Texture2D& t2d, int mipLevel) {
+        const Image& img = t2d.MipLevel(mipLevel);
+        if (img.Empty()) return nullptr;
+        TextureEntry& e = textures[t2d.id()];
+        if (e.levels.size() < size_t(mipLevel)) e.levels.resize(size_t(mipLevel));
+        TextureEntry::Level& l = e.levels[size_t(mipLevel - 1)];
+        int w = 0, h = 0;
+        if (l.texture && (SDL_QueryTexture(l.texture, nullptr, nullptr, &w, &h) != 0 || w != img.Width() || h != img.Height())) {
+            SDL_DestroyTexture(l.texture);
+            l.texture = nullptr;
+        }
+        if (!l.texture) {
+            l.texture = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC, img.Width(),
+                                          img.Height());
+            if (!l.texture) {
+                Debug::LogError(std::string("Cannot create a texture: ") + SDL_GetError());
+                return nullptr;
+            }
+            l.version = 0;
+            l.filter = FilterMode(-1);
+            SDL_SetTextureBlendMode(l.texture, SDL_BLENDMODE_BLEND);
+        }
+        if (l.version != t2d.version()) {
+            std::vector<uint32_t> argb(size_t(img.Width()) * size_t(img.Height()));
+            const Color32* src = img.Pixels().data();
+            for (size_t i = 0; i < argb.size(); ++i)
+                argb[i] = uint32_t(src[i].a) << 24 | uint32_t(src[i].r) << 16 | uint32_t(src[i].g) << 8 | src[i].b;
+            SDL_UpdateTexture(l.texture, nullptr, argb.data(), img.Width() * 4);
+            l.version = t2d.version();
+        }
+        if (l.filter != t2d.filterMode) {
+            l.filter = t2d.filterMode;
+            SDL_SetTextureScaleMode(l.texture, l.filter == FilterMode::Point ? SDL_ScaleModeNearest : SDL_ScaleModeLinear);
+        }
+        return l.texture;
+    }
+
+    // The mip level to draw triangles with: the smallest level whose texels are still at least
+    // ~0.7 screen pixels (texel size scale * 2^k at most 1.4), so minified textures are drawn
+    // filtered and never magnified from a smaller level. 0 for textures without mipmaps.
+    int ChooseMipLevel(const OwnerCache& o, std::span<const int> tris, int vertexBase, const Texture* texture) const {
+        if (!texture || texture->IsRenderTexture()) return 0;
+        auto* t2d = static_cast<const Texture2D*>(texture);
+        if (!t2d->mipmaps || (t2d->width() <= 1 && t2d->height() <= 1)) return 0;
+        double screen = 0, texels = 0;
+        double tw = t2d->width(), th = t2d->height();
+        for (size_t t = 0; t + 2 < tris.size(); t += 3) {
+            const SDL_Vertex& a = o.vertices[size_t(tris[t] + vertexBase)];
+            const SDL_Vertex& b = o.vertices[size_t(tris[t + 1] + vertexBase)];
+            const SDL_Vertex& c = o.vertices[size_t(tris[t + 2] + vertexBase)];
+            screen += std::abs(double(b.position.x - a.position.x) * (c.position.y - a.position.y) -
+                               double(c.position.x - a.position.x) * (b.position.y - a.position.y));
+            texels += std::abs(double(b.tex_coord.x - a.tex_coord.x) * tw * (c.tex_coord.y - a.tex_coord.y) * th -
+                               double(c.tex_coord.x - a.tex_coord.x) * tw * (b.tex_coord.y - a.tex_coord.y) * th);
+        }
+        if (screen <= 0 || texels <= 0) return 0;
+        double scale = std::sqrt(screen / texels); // screen pixels per level-0 texel
+        int level = 0;
+        while (level + 1 < t2d->MipLevelCount() && scale * double(1 << (level + 1)) <= 1.4) ++level;
+        return level;
+    }
+
     // ---------------------------------------------------------------- pieces
     static void HashTexture(Hasher& h, const Texture* t) {
         if (!t) {
@@ -612,17 +689,32 @@ struct RenderSystem::Impl {
         h.Word(uint32_t(t->filterMode));
     }
 
+    static void HashMipLevel(Hasher& h, int level) {
+        if (level > 0) h.Word(uint32_t(level) | 0x4d000000u); // absent for level 0: other hashes stay as before
+    }
+
     // Adds triangles (indices into o.vertices from vertexBase) to an owner's index list. With a
     // texture on the software renderer a degenerate triangle separates every two, so SDL never
     // turns a pair into a scaled blit (whose clipped result differs from the unclipped one), and
     // triangles too big for SDL's texture interpolation are cut (pieces outside `limit` dropped).
-    void AppendTriangles(OwnerCache& o, std::span<const int> tris, int vertexBase, const Texture* texture,
+    // Returns the mip level chosen for the triangles (0 unless the texture has mipmaps); cutting
+    // works in that level's texels.
+    int AppendTriangles(OwnerCache& o, std::span<const int> tris, int vertexBase, const Texture* texture,
                          const RectInt& limit) {
         size_t triangles = tris.size() / 3;
         bool textured = texture != nullptr;
-        if (textured && software && texture->width() > 0 && texture->height() > 0 &&
-            AppendCut(o, tris, vertexBase, *texture, limit))
-            return;
+        int level = ChooseMipLevel(o, tris, vertexBase, texture);
+        int tw = 0, th = 0;
+        if (textured) {
+            tw = texture->width();
+            th = texture->height();
+            if (level > 0) {
+                const Image& img = static_cast<const Texture2D*>(texture)->MipLevel(level);
+                tw = img.Width();
+                th = img.Height();
+            }
+        }
+        if (textured && software && tw > 0 && th > 0 && AppendCut(o, tris, vertexBase, tw, th, limit)) return level;
         for (size_t t = 0; t < triangles; ++t) {
             if (textured && software && t > 0) {
                 int k = tris[t * 3] + vertexBase;
@@ -630,10 +722,11 @@ struct RenderSystem::Impl {
             }
             for (int j = 0; j < 3; ++j) o.indices.push_back(tris[t * 3 + size_t(j)] + vertexBase);
         }
+        return level;
     }
 
     // True when the triangles needed cutting and were added cut (or, far too big to cut, left out).
-    bool AppendCut(OwnerCache& o, std::span<const int> tris, int vertexBase, const Texture& texture,
+    bool AppendCut(OwnerCache& o, std::span<const int> tris, int vertexBase, int texW, int texH,
                    const RectInt& limit) {
         size_t triangles = tris.size() / 3;
         scratchSw.clear();
@@ -641,13 +734,13 @@ struct RenderSystem::Impl {
         for (size_t t = 0; t < triangles; ++t) {
             const SDL_Vertex* v[3];
             for (int j = 0; j < 3; ++j) v[j] = &o.vertices[size_t(tris[t * 3 + size_t(j)] + vertexBase)];
-            scratchSw.emplace_back(v, texture.width(), texture.height());
+            scratchSw.emplace_back(v, texW, texH);
             safe = safe && scratchSw.back().Safe();
         }
         if (safe) return false;
         SwPieces& pieces = scratchPieceList;
-        pieces.tw = texture.width();
-        pieces.th = texture.height();
+        pieces.tw = texW;
+        pieces.th = texH;
         pieces.limit = limit;
         pieces.clockwise = true;
         for (const SwTriangle& t : scratchSw)
@@ -688,6 +781,7 @@ struct RenderSystem::Impl {
                 h.Vertex(v);
             }
             HashTexture(h, p.texture);
+            HashMipLevel(h, p.mipLevel);
             h.Word(uint32_t(p.key.layer));
             h.Word(uint32_t(p.key.order));
             h.U64(p.key.serial);
@@ -824,10 +918,11 @@ struct RenderSystem::Impl {
         o.indices.clear();
         for (int i = 0; i < 4; ++i) o.vertices.push_back({cs.mapping.Map(c[i].x, c[i].y), color, uv[i]});
         static const int quad[6] = {0, 1, 2, 0, 2, 3};
-        AppendTriangles(o, quad, 0, tex, cs.viewport);
+        int level = AppendTriangles(o, quad, 0, tex, cs.viewport);
         o.keepTexture = sprite->texture();
         Piece proto;
         proto.texture = tex;
+        proto.mipLevel = level;
         proto.key = {SortingLayer::GetLayerValueFromID(sr.sortingLayerID), sr.sortingOrder, sr.CreationSerial(), 0};
         MakePieces(o, 0, int(o.indices.size()), proto, cs.viewport, true, out, false);
     }
@@ -878,9 +973,10 @@ struct RenderSystem::Impl {
             sv.tex_coord = tex ? SDL_FPoint{v.uv.x, v.uv.y} : SDL_FPoint{0, 0};
             o.vertices.push_back(sv);
         }
-        AppendTriangles(o, scratchLineIndices, 0, tex, cs.viewport);
+        int level = AppendTriangles(o, scratchLineIndices, 0, tex, cs.viewport);
         Piece proto;
         proto.texture = tex;
+        proto.mipLevel = level;
         proto.key = {cur.layer, cur.order, lr.CreationSerial(), 0};
         MakePieces(o, 0, int(o.indices.size()), proto, cs.viewport, tex != nullptr, out, true);
         return true;
@@ -908,10 +1004,11 @@ struct RenderSystem::Impl {
                                       tex ? SDL_FPoint{Mathf::Clamp01(v.uv.x), Mathf::Clamp01(v.uv.y)} : SDL_FPoint{0, 0}});
             }
             int first = int(o.indices.size());
-            AppendTriangles(o, std::span<const int>(idx.data() + item.firstIndex, size_t(item.indexCount)), base, tex,
-                            limit);
+            int level = AppendTriangles(o, std::span<const int>(idx.data() + item.firstIndex, size_t(item.indexCount)),
+                                        base, tex, limit);
             Piece proto;
             proto.texture = tex;
+            proto.mipLevel = level;
             proto.clipped = item.state.clipped;
             proto.clip = item.state.clip;
             proto.sub = item.state.key ? item.state.key : (uint64_t(n) | (1ull << 63));
@@ -963,7 +1060,7 @@ struct RenderSystem::Impl {
                 SDL_RenderSetClipRect(renderer, &base);
                 clipChanged = false;
             }
-            SDL_Texture* tex = p->texture ? Upload(p->texture) : nullptr;
+            SDL_Texture* tex = p->texture ? Upload(p->texture, p->mipLevel) : nullptr;
             if (!p->texture || tex)
                 SDL_RenderGeometry(renderer, tex, o->vertices.data(), int(o->vertices.size()),
                                    o->indices.data() + p->firstIndex, p->indexCount);

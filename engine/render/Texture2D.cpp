@@ -67,6 +67,59 @@ void Texture2D::ReadPixels(const RectInt& source, int destX, int destY) {
         }
 }
 
+int Texture2D::MipLevelCount() const {
+    int n = 1;
+    for (int x = pixels.Width(), y = pixels.Height(); x > 1 || y > 1; x = (x + 1) / 2, y = (y + 1) / 2) ++n;
+    return pixels.Empty() ? 1 : n;
+}
+
+const Image& Texture2D::MipLevel(int level) const {
+    level = std::clamp(level, 0, MipLevelCount() - 1);
+    if (level == 0) return pixels;
+    if (mipVersion != ver) {
+        mipCache.clear();
+        mipVersion = ver;
+    }
+    while (int(mipCache.size()) < level) mipCache.push_back(Downsample(mipCache.empty() ? pixels : mipCache.back()));
+    return mipCache[size_t(level - 1)];
+}
+
+Image Texture2D::Downsample(const Image& src) {
+    int sw = src.Width(), sh = src.Height();
+    if (sw <= 0 || sh <= 0) return {};
+    int dw = std::max(1, (sw + 1) / 2), dh = std::max(1, (sh + 1) / 2);
+    Image out(dw, dh);
+    const Color32* in = src.Pixels().data();
+    Color32* dst = out.Pixels().data();
+    for (int y = 0; y < dh; ++y)
+        for (int x = 0; x < dw; ++x) {
+            // Premultiplied sums, so transparent texels add no colour (no dark fringes).
+            uint32_t r = 0, g = 0, b = 0, a = 0, n = 0;
+            for (int dy = 0; dy < 2; ++dy)
+                for (int dx = 0; dx < 2; ++dx) {
+                    int sx = x * 2 + dx, sy = y * 2 + dy;
+                    if (sx >= sw || sy >= sh) continue;
+                    const Color32& c = in[size_t(sy) * size_t(sw) + size_t(sx)];
+                    r += uint32_t(c.r) * c.a;
+                    g += uint32_t(c.g) * c.a;
+                    b += uint32_t(c.b) * c.a;
+                    a += c.a;
+                    ++n;
+                }
+            Color32& o = dst[size_t(y) * size_t(dw) + size_t(x)];
+            if (a == 0) {
+                o = {0, 0, 0, 0};
+                continue;
+            }
+            // Straight colour = premultiplied sum / alpha sum (the counts cancel).
+            o.r = uint8_t(std::min<uint32_t>(255, (r + a / 2) / a));
+            o.g = uint8_t(std::min<uint32_t>(255, (g + a / 2) / a));
+            o.b = uint8_t(std::min<uint32_t>(255, (b + a / 2) / a));
+            o.a = uint8_t((a + n / 2) / n);
+        }
+    return out;
+}
+
 RenderTexture::RenderTexture(int width, int height)
     : Texture(std::clamp(width, 1, 8192), std::clamp(height, 1, 8192)) {
     if (width < 1 || height < 1 || width > 8192 || height > 8192)

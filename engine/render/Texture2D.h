@@ -6,7 +6,8 @@
 // - Texture2D: CPU pixels (an Image, straight-alpha RGBA, row 0 at the top) plus a version
 //   counter. SetPixel/SetPixels only change the CPU copy; Apply() bumps the version, and the
 //   device re-uploads a texture whose version it has not seen. Coordinates are top-left origin
-//   like Image.
+//   like Image. With `mipmaps` set, the renderer draws a minified texture from box-filtered
+//   half-size levels (averaged in premultiplied alpha, stored straight) instead of skipping texels.
 // - RenderTexture: a camera target kept on the device (never read back unless captured). Its
 //   contentVersion grows whenever a camera redraws any part of it, so whatever shows it (a UI raw
 //   image) knows to redraw too.
@@ -15,6 +16,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "engine/core/Math.h"
 #include "engine/render/Image.h"
@@ -73,9 +75,21 @@ public:
     Image& image() { return pixels; }
     uint64_t version() const override { return ver; }
 
+    // Opt-in: the renderer may draw this texture from its smaller levels when minified.
+    bool mipmaps = false;
+    // Levels down to 1x1 (1 for an empty texture); level 0 is image().
+    int MipLevelCount() const;
+    // Level k (clamped to the valid range), made on first use from the applied pixels and
+    // remade after Apply().
+    const Image& MipLevel(int level) const;
+    // Half the size (rounded up, at least 1); odd edges average the texels that exist.
+    static Image Downsample(const Image& source);
+
 private:
     Image pixels;
     uint64_t ver = 1;
+    mutable std::vector<Image> mipCache; // levels 1..
+    mutable uint64_t mipVersion = 0;
 };
 
 class RenderTexture final : public Texture {

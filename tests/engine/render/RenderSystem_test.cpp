@@ -238,6 +238,41 @@ TEST(RenderSystem, PartialRedrawOfScaledPicturesMatchesFullRedraw) {
     cover.DisableDrawing();
 }
 
+// A mipmapped picture shrinking and growing through several levels, partly covered by a moving
+// box: the level drawn must be the same whether the picture is redrawn whole or in part.
+TEST(RenderSystem, PartialRedrawOfAMipmappedPictureMatchesFullRedraw) {
+    Twins t(240, 160);
+    MakeCamera(5);
+    auto pattern = Texture2D::Create(96, 80);
+    for (int y = 0; y < 80; ++y)
+        for (int x = 0; x < 96; ++x)
+            pattern->SetPixel32(x, y, {uint8_t(x * 37), uint8_t(y * 53), uint8_t((x ^ y) * 11), uint8_t((x + y) % 3 ? 255 : 90)});
+    pattern->Apply();
+    pattern->mipmaps = true;
+    auto* picture = MakeSprite(pattern, {-0.7f, 0.3f, 0}, {1, 0.9f, 0.7f, 0.85f}, 0, 10);
+    auto* turned = MakeSprite(pattern, {3.1f, -1.2f, 0}, Color::white(), 0, 10);
+    turned->transform()->localRotation = Quaternion::Euler(0, 0, 27);
+    auto* mover = MakeSprite(WhiteSquare(4), {-6, -2, 0}, {0, 0, 1, 1}, 1, 4);
+    int levelsSeen = 0;
+    float lastScale = 0;
+    for (int i = 0; i < 48; ++i) {
+        // 0.16 .. 1.6 pixels per texel and back: levels 0 to 3.
+        float scale = 0.16f + 1.44f * std::abs(float(i % 24) - 12) / 12;
+        picture->transform()->localScale = {scale, scale * 1.07f, 1};
+        turned->transform()->localScale = {scale * 0.9f, scale, 1};
+        mover->transform()->localPosition += Vector3(0.27f, 0.08f, 0);
+        if ((scale <= 0.35f) != (lastScale <= 0.35f)) ++levelsSeen;
+        lastScale = scale;
+        std::string diff = t.StepAndCompare();
+        ASSERT_TRUE(diff.empty()) << "frame " << i << ": " << diff;
+        // An idle frame with only the box moving redraws just around it.
+        mover->transform()->localPosition += Vector3(0.05f, 0, 0);
+        diff = t.StepAndCompare();
+        ASSERT_TRUE(diff.empty()) << "idle frame " << i << ": " << diff;
+    }
+    EXPECT_GE(levelsSeen, 2);
+}
+
 // A translucent picture larger than SDL can draw in one piece, with small changes over it and
 // moves and turns of its own: its cut pieces must be the same whatever part is redrawn.
 TEST(RenderSystem, PartialRedrawOfALargePictureMatchesFullRedraw) {
