@@ -653,9 +653,9 @@ struct RenderSystem::Impl {
         return l.texture;
     }
 
-    // The mip level to draw triangles with: the smallest level whose texels are still at least
-    // ~0.7 screen pixels (texel size scale * 2^k at most 1.4), so minified textures are drawn
-    // filtered and never magnified from a smaller level. 0 for textures without mipmaps.
+    // The mip level to draw triangles with: the smallest level whose texels are still no larger
+    // than a screen pixel (scale * 2^k in (0.5, 1]). A smaller level would be magnified with
+    // nearest sampling, which shows as stair-steps on picture outlines. 0 without mipmaps.
     int ChooseMipLevel(const OwnerCache& o, std::span<const int> tris, int vertexBase, const Texture* texture) const {
         if (!texture || texture->IsRenderTexture()) return 0;
         auto* t2d = static_cast<const Texture2D*>(texture);
@@ -674,7 +674,7 @@ struct RenderSystem::Impl {
         if (screen <= 0 || texels <= 0) return 0;
         double scale = std::sqrt(screen / texels); // screen pixels per level-0 texel
         int level = 0;
-        while (level + 1 < t2d->MipLevelCount() && scale * double(1 << (level + 1)) <= 1.4) ++level;
+        while (level + 1 < t2d->MipLevelCount() && scale * double(1 << (level + 1)) <= 1.001) ++level;
         return level;
     }
 
