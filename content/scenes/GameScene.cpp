@@ -13,7 +13,6 @@
 #include <map>
 #include <memory>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include "content/scenes/PictureFrame.h"
@@ -174,29 +173,9 @@ AudioClipAsset Clip(const std::string& relative) {
     return cache[relative] = AudioClip::Load(ContentPath(relative));
 }
 
-// Every catalogue picture, rasterised on its own thread the first time (each load has its own
-// librsvg handle and cairo surfaces, and logs nothing); reporting happens on the caller's thread.
 const SvgPicture& Picture(const std::string& name) {
     static std::map<std::string, SvgPicture> cache;
     if (auto it = cache.find(name); it != cache.end()) return it->second;
-    if (cache.empty()) {
-        constexpr size_t n = std::size(kPictures);
-        std::vector<SvgPicture> loaded(n);
-        std::vector<std::thread> threads;
-        std::vector<std::string> paths; // made here: the content folder comes from the environment
-        for (const char* picture : kPictures) paths.push_back(ContentPath(std::string("assets/pictures/") + picture + ".svg"));
-        for (size_t i = 0; i < n; ++i)
-            threads.emplace_back([&loaded, &paths, i] { loaded[i] = SvgPicture::Load(paths[i], kPictureRasterScale); });
-        for (std::thread& t : threads) t.join();
-        for (size_t i = 0; i < n; ++i) {
-            const SvgPicture& picture = loaded[i];
-            if (!picture.ok) Debug::LogError(std::string("Game scene: picture ") + kPictures[i] + " cannot be read: " + picture.error);
-            for (const std::string& w : picture.warnings)
-                Debug::LogWarning(std::string("Game scene: picture ") + kPictures[i] + ": " + w);
-            cache[kPictures[i]] = std::move(loaded[i]);
-        }
-        if (auto it = cache.find(name); it != cache.end()) return it->second;
-    }
     SvgPicture picture = SvgPicture::Load(ContentPath("assets/pictures/" + name + ".svg"), kPictureRasterScale);
     if (!picture.ok) Debug::LogError("Game scene: picture " + name + " cannot be read: " + picture.error);
     for (const std::string& w : picture.warnings) Debug::LogWarning("Game scene: picture " + name + ": " + w);
