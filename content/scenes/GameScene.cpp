@@ -173,13 +173,12 @@ AudioClipAsset Clip(const std::string& relative) {
     return cache[relative] = AudioClip::Load(ContentPath(relative));
 }
 
-const SvgPicture& Picture(const std::string& name) {
-    static std::map<std::string, SvgPicture> cache;
-    if (auto it = cache.find(name); it != cache.end()) return it->second;
+// Read once per process (the catalogue survives), so nothing keeps the rasters after the build.
+SvgPicture LoadPicture(const std::string& name) {
     SvgPicture picture = SvgPicture::Load(ContentPath("assets/pictures/" + name + ".svg"), kPictureRasterScale);
     if (!picture.ok) Debug::LogError("Game scene: picture " + name + " cannot be read: " + picture.error);
     for (const std::string& w : picture.warnings) Debug::LogWarning("Game scene: picture " + name + ": " + w);
-    return cache[name] = std::move(picture);
+    return picture;
 }
 
 std::shared_ptr<AnimatorController> SelectionController() {
@@ -295,7 +294,7 @@ void BuildCatalogue() {
     if (ShapesManager::instance) return; // the survivor keeps its catalogue; this copy goes
     int outline = SortingLayerId("Outline");
     for (const char* name : kPictures) {
-        const SvgPicture& svg = Picture(name);
+        const SvgPicture svg = LoadPicture(name);
         if (!svg.ok) continue;
         PictureObjectSettings settings;
         settings.asTemplate = true;
