@@ -135,35 +135,23 @@ void GameScriptManager::UseLineFeature() {
     if (LineScript* line = currentLine.Get()) line->AddPoint(GetCurrentPlatformClickPosition(drawCamera.Get()));
 }
 
-void GameScriptManager::UseStampFeature() {
-    if (Input::isMobilePlatform()) {
-        if (Input::touchCount() > 0) {
-            Touch first = Input::GetTouch(0);
-            if (first.phase == TouchPhase::Began)
-                StampFeatureOnClickBegan();
-            else if (first.phase == TouchPhase::Ended)
-                SetCursorDefaultSize();
-        }
-    } else {
-        if (Input::GetMouseButtonDown(0))
-            StampFeatureOnClickBegan();
-        else if (Input::GetMouseButtonUp(0))
-            SetCursorDefaultSize();
-    }
-}
+void GameScriptManager::UseStampFeature() { DispatchTap(&GameScriptManager::StampFeatureOnClickBegan); }
 
-void GameScriptManager::UseFillFeature() {
+void GameScriptManager::UseFillFeature() { DispatchTap(&GameScriptManager::FillFeatureOnClickBegan); }
+
+// A tap tool acts on the press of the primary pointer; its release only restores the cursor.
+void GameScriptManager::DispatchTap(void (GameScriptManager::*onPress)()) {
     if (Input::isMobilePlatform()) {
         if (Input::touchCount() > 0) {
             Touch first = Input::GetTouch(0);
             if (first.phase == TouchPhase::Began)
-                FillFeatureOnClickBegan();
+                (this->*onPress)();
             else if (first.phase == TouchPhase::Ended)
                 SetCursorDefaultSize();
         }
     } else {
         if (Input::GetMouseButtonDown(0))
-            FillFeatureOnClickBegan();
+            (this->*onPress)();
         else if (Input::GetMouseButtonUp(0))
             SetCursorDefaultSize();
     }

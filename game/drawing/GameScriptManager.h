@@ -120,6 +120,7 @@ public:
     LineScript* GetCurrentLine() const;
 
 private:
+    void DispatchTap(void (GameScriptManager::*onPress)());
     // Makes every non-cursor tool show its content number `index` as its icon.
     void ShowToolIconsAt(int index);
 
