@@ -15,6 +15,7 @@
 #include <string>
 #include <vector>
 
+#include "content/scenes/CameraRig.h"
 #include "content/scenes/PictureFrame.h"
 #include "content/scenes/Scenes.h"
 #include "engine/animation/Animator.h"
@@ -135,7 +136,8 @@ SpriteAsset TintedIconSprite(const std::string& icon, const Paint& paint) {
             auto mix = [&](uint8_t s, uint8_t d) {
                 return static_cast<uint8_t>((s * sa + d * da * (1 - sa)) / oa + 0.5f);
             };
-            dst = {mix(tint.r, dst.r), mix(tint.g, dst.g), mix(tint.b, dst.b), static_cast<uint8_t>(oa * 255 + 0.5f)};
+            dst = {mix(tint.r, dst.r), mix(tint.g, dst.g), mix(tint.b, dst.b),
+                   static_cast<uint8_t>(oa * 255 + 0.5f)};
         }
     }
     return cache[key] = MakeSprite(std::move(base), key, {0.5f, 0.5f}, 200);
@@ -160,10 +162,11 @@ SpriteAsset DotSprite(int diameter) {
     auto& cache = SpriteCache();
     if (auto it = cache.find(key); it != cache.end()) return it->second;
     char svg[256];
-    std::snprintf(svg, sizeof svg,
-                  R"svg(<svg xmlns="http://www.w3.org/2000/svg" width="64" height="64" viewBox="0 0 64 64">)svg"
-                  R"svg(<circle cx="32" cy="32" r="%d" fill="#ffffff"/></svg>)svg",
-                  diameter / 2);
+    std::snprintf(
+        svg, sizeof svg,
+        R"svg(<svg xmlns="http://www.w3.org/2000/svg" width="64" height="64" viewBox="0 0 64 64">)svg"
+        R"svg(<circle cx="32" cy="32" r="%d" fill="#ffffff"/></svg>)svg",
+        diameter / 2);
     return cache[key] = MakeSprite(RasteriseText(svg, 64), key);
 }
 
@@ -175,9 +178,11 @@ AudioClipAsset Clip(const std::string& relative) {
 
 // Read once per process (the catalogue survives), so nothing keeps the rasters after the build.
 SvgPicture LoadPicture(const std::string& name) {
-    SvgPicture picture = SvgPicture::Load(ContentPath("assets/pictures/" + name + ".svg"), kPictureRasterScale);
+    SvgPicture picture =
+        SvgPicture::Load(ContentPath("assets/pictures/" + name + ".svg"), kPictureRasterScale);
     if (!picture.ok) Debug::LogError("Game scene: picture " + name + " cannot be read: " + picture.error);
-    for (const std::string& w : picture.warnings) Debug::LogWarning("Game scene: picture " + name + ": " + w);
+    for (const std::string& w : picture.warnings)
+        Debug::LogWarning("Game scene: picture " + name + ": " + w);
     return picture;
 }
 
@@ -186,7 +191,8 @@ std::shared_ptr<AnimatorController> SelectionController() {
         auto normal = std::make_shared<AnimationClip>("Normal");
         normal->AnimateScale("", {{0, Vector3::one()}});
         auto selected = std::make_shared<AnimationClip>("Selected");
-        selected->AnimateScale("", {{0, Vector3::one()}, {0.08f, {1.22f, 1.22f, 1}}, {0.16f, {1.15f, 1.15f, 1}}});
+        selected->AnimateScale("",
+                               {{0, Vector3::one()}, {0.08f, {1.22f, 1.22f, 1}}, {0.16f, {1.15f, 1.15f, 1}}});
         auto c = std::make_shared<AnimatorController>("Selection");
         c->AddParameter("RunScale", AnimatorControllerParameterType::Bool);
         c->AddState("Normal", normal);
@@ -223,8 +229,8 @@ RectTransform* AddRect(GameObject* o, Vector2 anchorMin, Vector2 anchorMax, Vect
     return rect;
 }
 
-GameObject* UIObject(const std::string& name, Transform* parent, Vector2 anchorMin, Vector2 anchorMax, Vector2 pivot,
-                     Vector2 position, Vector2 size) {
+GameObject* UIObject(const std::string& name, Transform* parent, Vector2 anchorMin, Vector2 anchorMax,
+                     Vector2 pivot, Vector2 position, Vector2 size) {
     GameObject* o = GameObject::Create(name, parent);
     AddRect(o, anchorMin, anchorMax, pivot, position, size);
     return o;
@@ -263,8 +269,10 @@ GameObject* PaintTemplate(const std::string& icon, const Paint& paint) {
     return t;
 }
 
-Tool* MakeTool(const std::string& name, Transform* bar, int slot, const SpriteAsset& icon, Ref<UIScriptEvents> hub) {
-    GameObject* o = UIObject(name, bar, {0.5f, 1}, {0.5f, 1}, {0.5f, 0.5f}, {0, -64 - 108.0f * slot}, {92, 92});
+Tool* MakeTool(const std::string& name, Transform* bar, int slot, const SpriteAsset& icon,
+               Ref<UIScriptEvents> hub) {
+    GameObject* o =
+        UIObject(name, bar, {0.5f, 1}, {0.5f, 1}, {0.5f, 0.5f}, {0, -64 - 108.0f * slot}, {92, 92});
     AddImage(o, icon);
     AddSelectionLook(o);
     Tool* tool = o->AddComponent<Tool>();
@@ -279,11 +287,13 @@ Tool* MakeTool(const std::string& name, Transform* bar, int slot, const SpriteAs
     return tool;
 }
 
-Tool* MakeFillTool(const std::string& name, const std::string& icon, Transform* bar, int slot, Ref<UIScriptEvents> hub) {
+Tool* MakeFillTool(const std::string& name, const std::string& icon, Transform* bar, int slot,
+                   Ref<UIScriptEvents> hub) {
     Tool* tool = MakeTool(name, bar, slot, TintedIconSprite(icon, kPalette[0]), hub);
     tool->feature = ToolFeature::Fill;
     tool->audioClip = Clip("assets/sounds/fill.wav");
-    for (const Paint& paint : kPalette) tool->contents.emplace_back(PaintTemplate(icon, paint)->transform());
+    for (const Paint& paint : kPalette)
+        tool->contents.emplace_back(PaintTemplate(icon, paint)->transform());
     return tool;
 }
 
@@ -302,9 +312,11 @@ void BuildCatalogue() {
         settings.pixelsPerUnit = 100 * svg.scale; // world size independent of the raster scale
         GameObject* picture = PictureObjects::Build(svg, settings);
         if (!picture) continue;
-        picture->AddComponent<RectTransform>()->SetSizeDelta({svg.width / settings.pixelsPerUnit, svg.height / settings.pixelsPerUnit});
+        picture->AddComponent<RectTransform>()->SetSizeDelta(
+            {svg.width / settings.pixelsPerUnit, svg.height / settings.pixelsPerUnit});
         if (Transform* parts = picture->transform()->Find("Parts"))
-            for (Transform* part : parts->Children()) part->gameObject()->AddComponent<SoShapeScriptPart>();
+            for (Transform* part : parts->Children())
+                part->gameObject()->AddComponent<SoShapeScriptPart>();
         if (Transform* ink = picture->transform()->Find("Outline"))
             if (auto* renderer = ink->GetComponent<SpriteRenderer>()) renderer->sortingLayerID = outline;
         manager->shapes.push_back({true, picture});
@@ -344,7 +356,7 @@ Transform* DrawingArea() {
 void BuildGameScene() {
     DefineLayers();
 
-    // Camera (it also draws the UI canvas) and listener.
+    // The still camera (it draws the UI canvas; the rig below adds the drawing's) and listener.
     GameObject* cameraObject = GameObject::Create("Main Camera");
     cameraObject->tag = "MainCamera";
     cameraObject->transform()->localPosition = {0, 0, -10};
@@ -402,17 +414,26 @@ void BuildGameScene() {
     top->GetComponent<RectTransform>()->SetOffsetMax({-kPaletteWidth, 0});
     AddImage(top, nullptr, kPanel);
     Transform* bar = top->transform();
-    auto topButton = [&](const char* name, const char* icon, Vector2 anchor, float x, std::function<void()> onClick) {
+    auto topButton = [&](const char* name, const char* icon, Vector2 anchor, float x,
+                         std::function<void()> onClick) {
         GameObject* b = UIObject(name, bar, anchor, anchor, {0.5f, 0.5f}, {x, 0}, {68, 68});
         AddImage(b, IconSprite(icon));
         return AddButton(b, std::move(onClick));
     };
-    topButton("UndoButton", "icon-undo", {0, 0.5f}, 56, [hub] { if (hub) hub->UndoClickEvent(); })->interactable = false;
-    topButton("RedoButton", "icon-redo", {0, 0.5f}, 136, [hub] { if (hub) hub->RedoClickEvent(); })->interactable = false;
-    topButton("PreviousButton", "icon-previous", {0.5f, 0.5f}, -110,
-              [hub] { if (hub) hub->PreviousButtonClickEvent(); });
-    topButton("NextButton", "icon-next", {0.5f, 0.5f}, 110, [hub] { if (hub) hub->NextButtonClickEvent(); });
-    GameObject* counter = UIObject("ShapeOrder", bar, {0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {140, 64});
+    topButton("UndoButton", "icon-undo", {0, 0.5f}, 56, [hub] {
+        if (hub) hub->UndoClickEvent();
+    })->interactable = false;
+    topButton("RedoButton", "icon-redo", {0, 0.5f}, 136, [hub] {
+        if (hub) hub->RedoClickEvent();
+    })->interactable = false;
+    topButton("PreviousButton", "icon-previous", {0.5f, 0.5f}, -110, [hub] {
+        if (hub) hub->PreviousButtonClickEvent();
+    });
+    topButton("NextButton", "icon-next", {0.5f, 0.5f}, 110, [hub] {
+        if (hub) hub->NextButtonClickEvent();
+    });
+    GameObject* counter =
+        UIObject("ShapeOrder", bar, {0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {140, 64});
     auto* counterText = counter->AddComponent<UI::Text>();
     counterText->fontSize = 40;
     counterText->fontStyle = UI::FontStyle::Bold;
@@ -439,8 +460,8 @@ void BuildGameScene() {
     std::vector<Ref<UI::Image>> thicknessImages;
     std::vector<ThicknessSize*> thicknesses;
     for (int i = 0; i < 4; ++i) {
-        GameObject* t = UIObject("Thickness-" + std::to_string(i + 1), tools, {0.5f, 0}, {0.5f, 0}, {0.5f, 0.5f},
-                                 {0, 48 + 66.0f * (3 - i)}, {60, 60});
+        GameObject* t = UIObject("Thickness-" + std::to_string(i + 1), tools, {0.5f, 0}, {0.5f, 0},
+                                 {0.5f, 0.5f}, {0, 48 + 66.0f * (3 - i)}, {60, 60});
         thicknessImages.emplace_back(AddImage(t, DotSprite(dotDiameters[i]), kInk));
         ThicknessSize* size = t->AddComponent<ThicknessSize>();
         size->value = thicknessValues[i];
@@ -454,16 +475,13 @@ void BuildGameScene() {
     // Colours of the current tool.
     GameObject* palette = UIObject("Palette", ui, {1, 0}, {1, 1}, {1, 0.5f}, {0, 0}, {kPaletteWidth, 0});
     AddImage(palette, nullptr, kPanel);
-    GameObject* contents = UIObject("ToolContents", palette->transform(), {0, 0}, {1, 1}, {0.5f, 0.5f}, {0, 0}, {0, 0});
+    GameObject* contents =
+        UIObject("ToolContents", palette->transform(), {0, 0}, {1, 1}, {0.5f, 0.5f}, {0, 0}, {0, 0});
     auto* grid = contents->AddComponent<UI::GridLayoutGroup>();
     grid->constraint = UI::GridLayoutGroup::Constraint::FixedColumnCount;
     grid->constraintCount = 2;
     grid->childAlignment = UI::TextAnchor::MiddleCenter;
     grid->padding = {12, 12, 16, 16};
-
-    // The cursor magnifier's output (shown only while a stroke is drawn).
-    GameObject* zoom = UIObject("CursorZoomOutput", ui, {1, 0}, {1, 0}, {1, 0}, {-kPaletteWidth - 16, 16}, {180, 180});
-    zoom->AddComponent<UI::RawImage>()->raycastTarget = false;
 
     // The cursor, above everything.
     GameObject* cursor = GameObject::Create("Cursor");
@@ -476,6 +494,9 @@ void BuildGameScene() {
     shadowRenderer->sortingLayerID = cursorRenderer->sortingLayerID;
     shadowRenderer->color = {0, 0, 0, 0.3f};
 
+    // Drawing, still UI and magnifier cameras; zoom buttons and the lens over the drawing.
+    const CameraRig rig = BuildCameraRig(camera, canvasObject, drawArea, cursor, hub);
+
     BuildShapesCanvas();
 
     GameObject* managerObject = GameObject::Create("GameManager");
@@ -487,8 +508,8 @@ void BuildGameScene() {
     manager->currentTool = bucket;
     manager->currentThickness = thicknesses[1];
     manager->thicknessSizeImages = thicknessImages;
-    manager->drawCamera = camera;
-    manager->CursorZoomOutput = zoom->GetComponent<UI::RawImage>();
+    manager->drawCamera = rig.drawCamera;
+    manager->CursorZoomOutput = rig.magnifierOutput;
 }
 
 } // namespace Korvane::Crellune::Logic

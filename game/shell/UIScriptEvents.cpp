@@ -2,10 +2,11 @@
 
 #include "engine/scene/World.h"
 #include "game/camera/CameraScriptDrag.h"
+#include "game/camera/CameraScriptZoom.h"
 #include "game/drawing/GameScriptManager.h"
+#include "game/drawing/ThicknessSize.h"
 #include "game/drawing/Tool.h"
 #include "game/drawing/ToolScriptContent.h"
-#include "game/drawing/ThicknessSize.h"
 #include "game/history/History.h"
 
 namespace Korvane::Crellune::Logic {
@@ -13,7 +14,9 @@ namespace Korvane::Crellune::Logic {
 using namespace Korvane::Engine;
 
 namespace {
-GameScriptManager* Manager() { return FindObjectOfType<GameScriptManager>(); }
+GameScriptManager* Manager() {
+    return FindObjectOfType<GameScriptManager>();
+}
 } // namespace
 
 void UIScriptEvents::ToolClickEvent(Tool* tool) {
@@ -35,6 +38,10 @@ void UIScriptEvents::ToolClickEvent(Tool* tool) {
             s->SelectToolContent(entry->GetComponent<ToolScriptContent>());
     }
     CameraScriptDrag::isRunning = tool->feature == ToolFeature::Hand;
+}
+
+void UIScriptEvents::ResetZoom() {
+    CameraScriptZoom::ResetZoom();
 }
 
 void UIScriptEvents::ToolContentClickEvent(ToolScriptContent* content) {
@@ -69,11 +76,21 @@ void UIScriptEvents::PreviousButtonClickEvent() {
     if (GameScriptManager* s = Manager()) s->PreviousShape();
 }
 
-void UIScriptEvents::OnPointerEnterDrawArea() { GameScriptManager::pointerInDrawArea = true; }
-void UIScriptEvents::OnPointerExitDrawArea() { GameScriptManager::pointerInDrawArea = false; }
-void UIScriptEvents::OnDrawAreaClickDown() { GameScriptManager::clickDownOnDrawArea = true; }
-void UIScriptEvents::OnDrawAreaClickUp() { GameScriptManager::clickDownOnDrawArea = false; }
-void UIScriptEvents::EnableGameManager() { GameScriptManager::interactable = true; }
+void UIScriptEvents::OnPointerEnterDrawArea() {
+    GameScriptManager::pointerInDrawArea = true;
+}
+void UIScriptEvents::OnPointerExitDrawArea() {
+    GameScriptManager::pointerInDrawArea = false;
+}
+void UIScriptEvents::OnDrawAreaClickDown() {
+    GameScriptManager::clickDownOnDrawArea = true;
+}
+void UIScriptEvents::OnDrawAreaClickUp() {
+    GameScriptManager::clickDownOnDrawArea = false;
+}
+void UIScriptEvents::EnableGameManager() {
+    GameScriptManager::interactable = true;
+}
 
 void UIScriptEvents::DisableGameManager() {
     if (!GameScriptManager::clickDownOnDrawArea) GameScriptManager::interactable = false;

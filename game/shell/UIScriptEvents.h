@@ -15,7 +15,7 @@ class ThicknessSize;
 
 class UIScriptEvents final : public Engine::Behaviour {
     KORVANE_COMPONENT(UIScriptEvents)
-public:
+  public:
     void ToolClickEvent(Tool* tool);
     void ToolContentClickEvent(ToolScriptContent* content);
     void ThicknessSizeEvent(ThicknessSize* thicknessSize);
@@ -23,6 +23,8 @@ public:
     void RedoClickEvent();
     void NextButtonClickEvent();
     void PreviousButtonClickEvent();
+    // Sends the zoom back to the size the camera had at start.
+    void ResetZoom();
 
     void OnPointerEnterDrawArea();
     void OnPointerExitDrawArea();
