@@ -1,6 +1,7 @@
 // The drawing scene "Game": a picture in the middle, the tool bar on the left (two fill tools and
 // the hand, then the four line thicknesses), the colours of the current tool on the right, and
-// along the top undo / redo and the picture stepper (previous, counter "ShapeOrder", next).
+// along the top undo / redo and the picture stepper (previous, counter "ShapeOrder", next); zoom
+// buttons over the drawing's bottom-right corner and the magnifier lens at its top-left (CameraRig).
 //
 // Layout is authored for a 1280 x 800 screen and scales with the window's height; the pictures
 // follow the free middle (PictureFrame). Sorting layers, bottom to top: the picture's parts
@@ -37,7 +38,6 @@
 #include "engine/ui/EventTrigger.h"
 #include "engine/ui/GridLayoutGroup.h"
 #include "engine/ui/Image.h"
-#include "engine/ui/RawImage.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Shadow.h"
 #include "engine/ui/Text.h"
@@ -136,8 +136,7 @@ SpriteAsset TintedIconSprite(const std::string& icon, const Paint& paint) {
             auto mix = [&](uint8_t s, uint8_t d) {
                 return static_cast<uint8_t>((s * sa + d * da * (1 - sa)) / oa + 0.5f);
             };
-            dst = {mix(tint.r, dst.r), mix(tint.g, dst.g), mix(tint.b, dst.b),
-                   static_cast<uint8_t>(oa * 255 + 0.5f)};
+            dst = {mix(tint.r, dst.r), mix(tint.g, dst.g), mix(tint.b, dst.b), static_cast<uint8_t>(oa * 255 + 0.5f)};
         }
     }
     return cache[key] = MakeSprite(std::move(base), key, {0.5f, 0.5f}, 200);
@@ -162,11 +161,10 @@ SpriteAsset DotSprite(int diameter) {
     auto& cache = SpriteCache();
     if (auto it = cache.find(key); it != cache.end()) return it->second;
     char svg[256];
-    std::snprintf(
-        svg, sizeof svg,
-        R"svg(<svg xmlns="http://www.w3.org/2000/svg" width="64" height="64" viewBox="0 0 64 64">)svg"
-        R"svg(<circle cx="32" cy="32" r="%d" fill="#ffffff"/></svg>)svg",
-        diameter / 2);
+    std::snprintf(svg, sizeof svg,
+                  R"svg(<svg xmlns="http://www.w3.org/2000/svg" width="64" height="64" viewBox="0 0 64 64">)svg"
+                  R"svg(<circle cx="32" cy="32" r="%d" fill="#ffffff"/></svg>)svg",
+                  diameter / 2);
     return cache[key] = MakeSprite(RasteriseText(svg, 64), key);
 }
 
@@ -178,11 +176,9 @@ AudioClipAsset Clip(const std::string& relative) {
 
 // Read once per process (the catalogue survives), so nothing keeps the rasters after the build.
 SvgPicture LoadPicture(const std::string& name) {
-    SvgPicture picture =
-        SvgPicture::Load(ContentPath("assets/pictures/" + name + ".svg"), kPictureRasterScale);
+    SvgPicture picture = SvgPicture::Load(ContentPath("assets/pictures/" + name + ".svg"), kPictureRasterScale);
     if (!picture.ok) Debug::LogError("Game scene: picture " + name + " cannot be read: " + picture.error);
-    for (const std::string& w : picture.warnings)
-        Debug::LogWarning("Game scene: picture " + name + ": " + w);
+    for (const std::string& w : picture.warnings) Debug::LogWarning("Game scene: picture " + name + ": " + w);
     return picture;
 }
 
@@ -191,8 +187,7 @@ std::shared_ptr<AnimatorController> SelectionController() {
         auto normal = std::make_shared<AnimationClip>("Normal");
         normal->AnimateScale("", {{0, Vector3::one()}});
         auto selected = std::make_shared<AnimationClip>("Selected");
-        selected->AnimateScale("",
-                               {{0, Vector3::one()}, {0.08f, {1.22f, 1.22f, 1}}, {0.16f, {1.15f, 1.15f, 1}}});
+        selected->AnimateScale("", {{0, Vector3::one()}, {0.08f, {1.22f, 1.22f, 1}}, {0.16f, {1.15f, 1.15f, 1}}});
         auto c = std::make_shared<AnimatorController>("Selection");
         c->AddParameter("RunScale", AnimatorControllerParameterType::Bool);
         c->AddState("Normal", normal);
@@ -229,8 +224,8 @@ RectTransform* AddRect(GameObject* o, Vector2 anchorMin, Vector2 anchorMax, Vect
     return rect;
 }
 
-GameObject* UIObject(const std::string& name, Transform* parent, Vector2 anchorMin, Vector2 anchorMax,
-                     Vector2 pivot, Vector2 position, Vector2 size) {
+GameObject* UIObject(const std::string& name, Transform* parent, Vector2 anchorMin, Vector2 anchorMax, Vector2 pivot,
+                     Vector2 position, Vector2 size) {
     GameObject* o = GameObject::Create(name, parent);
     AddRect(o, anchorMin, anchorMax, pivot, position, size);
     return o;
@@ -269,10 +264,8 @@ GameObject* PaintTemplate(const std::string& icon, const Paint& paint) {
     return t;
 }
 
-Tool* MakeTool(const std::string& name, Transform* bar, int slot, const SpriteAsset& icon,
-               Ref<UIScriptEvents> hub) {
-    GameObject* o =
-        UIObject(name, bar, {0.5f, 1}, {0.5f, 1}, {0.5f, 0.5f}, {0, -64 - 108.0f * slot}, {92, 92});
+Tool* MakeTool(const std::string& name, Transform* bar, int slot, const SpriteAsset& icon, Ref<UIScriptEvents> hub) {
+    GameObject* o = UIObject(name, bar, {0.5f, 1}, {0.5f, 1}, {0.5f, 0.5f}, {0, -64 - 108.0f * slot}, {92, 92});
     AddImage(o, icon);
     AddSelectionLook(o);
     Tool* tool = o->AddComponent<Tool>();
@@ -287,13 +280,11 @@ Tool* MakeTool(const std::string& name, Transform* bar, int slot, const SpriteAs
     return tool;
 }
 
-Tool* MakeFillTool(const std::string& name, const std::string& icon, Transform* bar, int slot,
-                   Ref<UIScriptEvents> hub) {
+Tool* MakeFillTool(const std::string& name, const std::string& icon, Transform* bar, int slot, Ref<UIScriptEvents> hub) {
     Tool* tool = MakeTool(name, bar, slot, TintedIconSprite(icon, kPalette[0]), hub);
     tool->feature = ToolFeature::Fill;
     tool->audioClip = Clip("assets/sounds/fill.wav");
-    for (const Paint& paint : kPalette)
-        tool->contents.emplace_back(PaintTemplate(icon, paint)->transform());
+    for (const Paint& paint : kPalette) tool->contents.emplace_back(PaintTemplate(icon, paint)->transform());
     return tool;
 }
 
@@ -312,11 +303,9 @@ void BuildCatalogue() {
         settings.pixelsPerUnit = 100 * svg.scale; // world size independent of the raster scale
         GameObject* picture = PictureObjects::Build(svg, settings);
         if (!picture) continue;
-        picture->AddComponent<RectTransform>()->SetSizeDelta(
-            {svg.width / settings.pixelsPerUnit, svg.height / settings.pixelsPerUnit});
+        picture->AddComponent<RectTransform>()->SetSizeDelta({svg.width / settings.pixelsPerUnit, svg.height / settings.pixelsPerUnit});
         if (Transform* parts = picture->transform()->Find("Parts"))
-            for (Transform* part : parts->Children())
-                part->gameObject()->AddComponent<SoShapeScriptPart>();
+            for (Transform* part : parts->Children()) part->gameObject()->AddComponent<SoShapeScriptPart>();
         if (Transform* ink = picture->transform()->Find("Outline"))
             if (auto* renderer = ink->GetComponent<SpriteRenderer>()) renderer->sortingLayerID = outline;
         manager->shapes.push_back({true, picture});
@@ -414,26 +403,17 @@ void BuildGameScene() {
     top->GetComponent<RectTransform>()->SetOffsetMax({-kPaletteWidth, 0});
     AddImage(top, nullptr, kPanel);
     Transform* bar = top->transform();
-    auto topButton = [&](const char* name, const char* icon, Vector2 anchor, float x,
-                         std::function<void()> onClick) {
+    auto topButton = [&](const char* name, const char* icon, Vector2 anchor, float x, std::function<void()> onClick) {
         GameObject* b = UIObject(name, bar, anchor, anchor, {0.5f, 0.5f}, {x, 0}, {68, 68});
         AddImage(b, IconSprite(icon));
         return AddButton(b, std::move(onClick));
     };
-    topButton("UndoButton", "icon-undo", {0, 0.5f}, 56, [hub] {
-        if (hub) hub->UndoClickEvent();
-    })->interactable = false;
-    topButton("RedoButton", "icon-redo", {0, 0.5f}, 136, [hub] {
-        if (hub) hub->RedoClickEvent();
-    })->interactable = false;
-    topButton("PreviousButton", "icon-previous", {0.5f, 0.5f}, -110, [hub] {
-        if (hub) hub->PreviousButtonClickEvent();
-    });
-    topButton("NextButton", "icon-next", {0.5f, 0.5f}, 110, [hub] {
-        if (hub) hub->NextButtonClickEvent();
-    });
-    GameObject* counter =
-        UIObject("ShapeOrder", bar, {0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {140, 64});
+    topButton("UndoButton", "icon-undo", {0, 0.5f}, 56, [hub] { if (hub) hub->UndoClickEvent(); })->interactable = false;
+    topButton("RedoButton", "icon-redo", {0, 0.5f}, 136, [hub] { if (hub) hub->RedoClickEvent(); })->interactable = false;
+    topButton("PreviousButton", "icon-previous", {0.5f, 0.5f}, -110,
+              [hub] { if (hub) hub->PreviousButtonClickEvent(); });
+    topButton("NextButton", "icon-next", {0.5f, 0.5f}, 110, [hub] { if (hub) hub->NextButtonClickEvent(); });
+    GameObject* counter = UIObject("ShapeOrder", bar, {0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {140, 64});
     auto* counterText = counter->AddComponent<UI::Text>();
     counterText->fontSize = 40;
     counterText->fontStyle = UI::FontStyle::Bold;
@@ -460,8 +440,8 @@ void BuildGameScene() {
     std::vector<Ref<UI::Image>> thicknessImages;
     std::vector<ThicknessSize*> thicknesses;
     for (int i = 0; i < 4; ++i) {
-        GameObject* t = UIObject("Thickness-" + std::to_string(i + 1), tools, {0.5f, 0}, {0.5f, 0},
-                                 {0.5f, 0.5f}, {0, 48 + 66.0f * (3 - i)}, {60, 60});
+        GameObject* t = UIObject("Thickness-" + std::to_string(i + 1), tools, {0.5f, 0}, {0.5f, 0}, {0.5f, 0.5f},
+                                 {0, 48 + 66.0f * (3 - i)}, {60, 60});
         thicknessImages.emplace_back(AddImage(t, DotSprite(dotDiameters[i]), kInk));
         ThicknessSize* size = t->AddComponent<ThicknessSize>();
         size->value = thicknessValues[i];
@@ -475,8 +455,7 @@ void BuildGameScene() {
     // Colours of the current tool.
     GameObject* palette = UIObject("Palette", ui, {1, 0}, {1, 1}, {1, 0.5f}, {0, 0}, {kPaletteWidth, 0});
     AddImage(palette, nullptr, kPanel);
-    GameObject* contents =
-        UIObject("ToolContents", palette->transform(), {0, 0}, {1, 1}, {0.5f, 0.5f}, {0, 0}, {0, 0});
+    GameObject* contents = UIObject("ToolContents", palette->transform(), {0, 0}, {1, 1}, {0.5f, 0.5f}, {0, 0}, {0, 0});
     auto* grid = contents->AddComponent<UI::GridLayoutGroup>();
     grid->constraint = UI::GridLayoutGroup::Constraint::FixedColumnCount;
     grid->constraintCount = 2;

@@ -14,7 +14,7 @@ namespace Korvane::Engine::UI {
 
 class RawImage final : public Graphic {
     KORVANE_COMPONENT(RawImage)
-  public:
+public:
     std::shared_ptr<Texture> texture;
     Rect uvRect{0, 0, 1, 1};
     // Shows only the ellipse inscribed in the rectangle (a round lens), as a fan of this many

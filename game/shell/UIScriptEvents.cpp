@@ -4,9 +4,9 @@
 #include "game/camera/CameraScriptDrag.h"
 #include "game/camera/CameraScriptZoom.h"
 #include "game/drawing/GameScriptManager.h"
-#include "game/drawing/ThicknessSize.h"
 #include "game/drawing/Tool.h"
 #include "game/drawing/ToolScriptContent.h"
+#include "game/drawing/ThicknessSize.h"
 #include "game/history/History.h"
 
 namespace Korvane::Crellune::Logic {
@@ -14,9 +14,7 @@ namespace Korvane::Crellune::Logic {
 using namespace Korvane::Engine;
 
 namespace {
-GameScriptManager* Manager() {
-    return FindObjectOfType<GameScriptManager>();
-}
+GameScriptManager* Manager() { return FindObjectOfType<GameScriptManager>(); }
 } // namespace
 
 void UIScriptEvents::ToolClickEvent(Tool* tool) {
@@ -40,9 +38,7 @@ void UIScriptEvents::ToolClickEvent(Tool* tool) {
     CameraScriptDrag::isRunning = tool->feature == ToolFeature::Hand;
 }
 
-void UIScriptEvents::ResetZoom() {
-    CameraScriptZoom::ResetZoom();
-}
+void UIScriptEvents::ResetZoom() { CameraScriptZoom::ResetZoom(); }
 
 void UIScriptEvents::ToolContentClickEvent(ToolScriptContent* content) {
     if (!content) return;
@@ -76,21 +72,11 @@ void UIScriptEvents::PreviousButtonClickEvent() {
     if (GameScriptManager* s = Manager()) s->PreviousShape();
 }
 
-void UIScriptEvents::OnPointerEnterDrawArea() {
-    GameScriptManager::pointerInDrawArea = true;
-}
-void UIScriptEvents::OnPointerExitDrawArea() {
-    GameScriptManager::pointerInDrawArea = false;
-}
-void UIScriptEvents::OnDrawAreaClickDown() {
-    GameScriptManager::clickDownOnDrawArea = true;
-}
-void UIScriptEvents::OnDrawAreaClickUp() {
-    GameScriptManager::clickDownOnDrawArea = false;
-}
-void UIScriptEvents::EnableGameManager() {
-    GameScriptManager::interactable = true;
-}
+void UIScriptEvents::OnPointerEnterDrawArea() { GameScriptManager::pointerInDrawArea = true; }
+void UIScriptEvents::OnPointerExitDrawArea() { GameScriptManager::pointerInDrawArea = false; }
+void UIScriptEvents::OnDrawAreaClickDown() { GameScriptManager::clickDownOnDrawArea = true; }
+void UIScriptEvents::OnDrawAreaClickUp() { GameScriptManager::clickDownOnDrawArea = false; }
+void UIScriptEvents::EnableGameManager() { GameScriptManager::interactable = true; }
 
 void UIScriptEvents::DisableGameManager() {
     if (!GameScriptManager::clickDownOnDrawArea) GameScriptManager::interactable = false;

@@ -15,7 +15,7 @@ class ThicknessSize;
 
 class UIScriptEvents final : public Engine::Behaviour {
     KORVANE_COMPONENT(UIScriptEvents)
-  public:
+public:
     void ToolClickEvent(Tool* tool);
     void ToolContentClickEvent(ToolScriptContent* content);
     void ThicknessSizeEvent(ThicknessSize* thicknessSize);
