@@ -7,6 +7,7 @@
 // Set CRELLUNE_E2E_SHOTS to a folder to keep a PNG of the screen after each step.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstdlib>
 #include <fstream>
 #include <memory>
@@ -154,7 +155,9 @@ class ZoomPanTest : public ::testing::Test {
     Image Shot() {
         input.MouseMove(4, 4);
         Frames(12);
-        Image shot = render->CaptureScreen();
+        return Keep(render->CaptureScreen());
+    }
+    Image Keep(Image shot) {
         if (const char* dir = std::getenv("CRELLUNE_E2E_SHOTS"); dir && *dir) {
             std::vector<uint8_t> png = EncodePng(shot);
             std::ofstream(std::string(dir) + "/zoom-" + std::to_string(++shots) + ".png", std::ios::binary)
@@ -292,6 +295,50 @@ TEST_F(ZoomPanTest, WheelZoomPanFillAndResetFollowTheCamera) {
         }
     EXPECT_GT(compared, 10000);
     EXPECT_EQ(differing, 0) << "the reset screen is not the starting screen";
+}
+
+// The magnifier: drawn only while its output is shown, into a texture of the output's size, round,
+// centred on the drawing under the cursor.
+TEST_F(ZoomPanTest, TheLensShowsTheDrawingUnderTheCursorOnlyWhileShown) {
+    GameObject* picture = ShapesManager::instance->shapes[0].gameTemplate.Get();
+    auto* wall = picture->transform()->Find("Parts/wall")->GetComponent<SoShapeScriptPart>();
+    Vector2 tap;
+    ASSERT_TRUE(FindPointOn(wall, middle, tap));
+    Tap(tap);
+    auto* wallRenderer = wall->GetComponent<SpriteRenderer>();
+    for (int i = 0; i < 240 && !(wallRenderer->color == wall->targetColor); ++i)
+        Frames(1);
+    const Image start = Shot();
+
+    Camera* lens = GameObject::Find("CursorZoomCamera")->GetComponent<Camera>();
+    auto* output = FindObjectOfType<GameScriptManager>()->CursorZoomOutput.Get();
+    ASSERT_TRUE(lens && output);
+    EXPECT_FALSE(output->gameObject()->activeSelf());
+    EXPECT_FALSE(lens->enabled()) << "a hidden lens draws nothing";
+
+    input.MouseMove(tap.x, tap.y);
+    Frames(1);
+    output->gameObject()->SetActive(true); // as while a stroke is drawn
+    Frames(60);
+    EXPECT_TRUE(lens->enabled());
+    ASSERT_TRUE(lens->targetTexture);
+    const Rect shown = ScreenRectOf("CursorZoomOutput");
+    EXPECT_EQ(lens->targetTexture->width(), int(std::lround(shown.width)));
+    EXPECT_EQ(lens->targetTexture->height(), int(std::lround(shown.height)));
+    EXPECT_NEAR(lens->orthographicSize, middle->orthographicSize * shown.height / kHeight / 2, 1e-3f)
+        << "twice the view's scale";
+
+    Image withLens = Keep(render->CaptureScreen());
+    const Color32 paint = ToColor32(wall->targetColor);
+    const Vector2 c = shown.center();
+    EXPECT_TRUE(Close(At(withLens, c.x, c.y), paint, 3)) << "the lens centre shows the wall under the cursor";
+    EXPECT_TRUE(
+        Close(At(withLens, shown.x + 3, shown.yMax() - 3), At(start, shown.x + 3, shown.yMax() - 3), 0))
+        << "outside the round lens the drawing shows through";
+
+    output->gameObject()->SetActive(false);
+    Frames(1);
+    EXPECT_FALSE(lens->enabled());
 }
 
 } // namespace
