@@ -17,6 +17,7 @@
 
 #include "content/scenes/PictureFrame.h"
 #include "content/scenes/Scenes.h"
+#include "content/scenes/TrashDialog.h"
 #include "engine/animation/Animator.h"
 #include "engine/audio/AudioClip.h"
 #include "engine/audio/AudioSource.h"
@@ -464,6 +465,8 @@ void BuildGameScene() {
     // The cursor magnifier's output (shown only while a stroke is drawn).
     GameObject* zoom = UIObject("CursorZoomOutput", ui, {1, 0}, {1, 0}, {1, 0}, {-kPaletteWidth - 16, 16}, {180, 180});
     zoom->AddComponent<UI::RawImage>()->raycastTarget = false;
+
+    BuildTrashControls(ui, bar, hub);
 
     // The cursor, above everything.
     GameObject* cursor = GameObject::Create("Cursor");

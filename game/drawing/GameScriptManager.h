@@ -10,6 +10,7 @@
 //   GameScriptManager.cpp         life cycle, input, cursor, gates, line and stamp handlers
 //   GameScriptManagerTools.cpp    tools, tool contents, thickness choices
 //   GameScriptManagerShapes.cpp   drawing states, current picture, next / previous, counter
+//   GameScriptManagerClean.cpp    clearing pictures, the end of the scene
 //   game/features/GameScriptManagerFill.cpp  the fill press and release
 //
 // The UI event hub opens the gate for each press on the drawing area; its event handling runs
@@ -74,6 +75,8 @@ public:
     void Awake() override;
     void Start() override;
     void Update() override;
+    // The scene ends: hides the counter, the pictures and the drawing states (they outlive it).
+    void OnDestroy() override;
 
     // --- Input and cursor ---
     void HandleInput();
@@ -113,6 +116,12 @@ public:
     void NextShape();
     void PreviousShape();
 
+    // --- Clearing ---
+    // The current picture back to white, with no strokes, stamps or history.
+    void CleanCurrentShapeScreen();
+    // Every picture of the catalogue, the hidden ones too.
+    void CleanShapes();
+
     // Read-only views of private state, for checks from outside.
     int GetLinesCount() const { return linesCount; }
     Engine::Vector3 GetCursorDefaultSize() const { return cursorDefaultSize; }
@@ -123,6 +132,7 @@ private:
     void DispatchTap(void (GameScriptManager::*onPress)());
     // Makes every non-cursor tool show its content number `index` as its icon.
     void ShowToolIconsAt(int index);
+    void CleanShape(int index);
 
     int linesCount = 0;
     Engine::Ref<LineScript> currentLine;
