@@ -97,6 +97,7 @@ TEST_F(ShapesOnCanvas, NextAndPreviousWrapAround) {
         engine.Step(1 / 60.f);
         for (auto& state : AreaScript::shapesDrawingContents)
             if (state) DestroyImmediate(state->gameObject());
+        AreaScript::shapesDrawingContents.clear();
         if (Catalogue()) DestroyImmediate(Catalogue()->gameObject());
         if (ShapesCanvas::instance) DestroyImmediate(ShapesCanvas::instance->gameObject());
     }
