@@ -46,7 +46,10 @@
 #include "game/drawing/ThicknessSize.h"
 #include "game/drawing/Tool.h"
 #include "game/drawing/ToolScriptContent.h"
+#include "game/features/FillFeature.h"
+#include "game/features/LineFeature.h"
 #include "game/features/SoShapeScriptPart.h"
+#include "game/features/StampFeature.h"
 #include "game/shell/UIScriptEvents.h"
 
 namespace Korvane::Crellune::Logic {
@@ -480,6 +483,9 @@ void BuildGameScene() {
 
     GameObject* managerObject = GameObject::Create("GameManager");
     GameScriptManager* manager = managerObject->AddComponent<GameScriptManager>();
+    managerObject->AddComponent<LineFeature>();
+    managerObject->AddComponent<FillFeature>();
+    managerObject->AddComponent<StampFeature>();
     manager->cursor = cursor;
     manager->drawingArea = DrawingArea();
     manager->toolContentsParent = contents->transform();
