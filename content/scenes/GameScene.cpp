@@ -18,6 +18,7 @@
 #include "content/scenes/PictureFrame.h"
 #include "content/scenes/Scenes.h"
 #include "content/scenes/SnapshotContent.h"
+#include "content/scenes/TrashDialog.h"
 #include "engine/animation/Animator.h"
 #include "engine/audio/AudioClip.h"
 #include "engine/audio/AudioSource.h"
@@ -468,6 +469,8 @@ void BuildGameScene() {
     // The cursor magnifier's output (shown only while a stroke is drawn).
     GameObject* zoom = UIObject("CursorZoomOutput", ui, {1, 0}, {1, 0}, {1, 0}, {-kPaletteWidth - 16, 16}, {180, 180});
     zoom->AddComponent<UI::RawImage>()->raycastTarget = false;
+
+    BuildTrashControls(ui, bar, hub);
 
     // The cursor, above everything.
     GameObject* cursor = GameObject::Create("Cursor");
