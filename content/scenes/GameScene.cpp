@@ -19,6 +19,8 @@
 #include "content/scenes/CameraRig.h"
 #include "content/scenes/PictureFrame.h"
 #include "content/scenes/Scenes.h"
+#include "content/scenes/SnapshotContent.h"
+#include "content/scenes/TrashDialog.h"
 #include "engine/animation/Animator.h"
 #include "engine/audio/AudioClip.h"
 #include "engine/audio/AudioSource.h"
@@ -48,7 +50,10 @@
 #include "game/drawing/ThicknessSize.h"
 #include "game/drawing/Tool.h"
 #include "game/drawing/ToolScriptContent.h"
+#include "game/features/FillFeature.h"
+#include "game/features/LineFeature.h"
 #include "game/features/SoShapeScriptPart.h"
+#include "game/features/StampFeature.h"
 #include "game/shell/UIScriptEvents.h"
 
 namespace Korvane::Crellune::Logic {
@@ -463,6 +468,8 @@ void BuildGameScene() {
     grid->childAlignment = UI::TextAnchor::MiddleCenter;
     grid->padding = {12, 12, 16, 16};
 
+    BuildTrashControls(ui, bar, hub);
+
     // The cursor, above everything.
     GameObject* cursor = GameObject::Create("Cursor");
     auto* cursorRenderer = cursor->AddComponent<SpriteRenderer>();
@@ -481,6 +488,9 @@ void BuildGameScene() {
 
     GameObject* managerObject = GameObject::Create("GameManager");
     GameScriptManager* manager = managerObject->AddComponent<GameScriptManager>();
+    managerObject->AddComponent<LineFeature>();
+    managerObject->AddComponent<FillFeature>();
+    managerObject->AddComponent<StampFeature>();
     manager->cursor = cursor;
     manager->drawingArea = DrawingArea();
     manager->toolContentsParent = contents->transform();
@@ -490,6 +500,8 @@ void BuildGameScene() {
     manager->thicknessSizeImages = thicknessImages;
     manager->drawCamera = rig.drawCamera;
     manager->CursorZoomOutput = rig.magnifierOutput;
+
+    BuildSnapshot(bar, hub, {canvasObject, cursor});
 }
 
 } // namespace Korvane::Crellune::Logic
