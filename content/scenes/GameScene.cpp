@@ -18,7 +18,9 @@
 
 #include "content/scenes/PictureFrame.h"
 #include "content/scenes/Scenes.h"
+#include "content/scenes/SnapshotContent.h"
 #include "content/scenes/ToolBar.h"
+#include "content/scenes/TrashDialog.h"
 #include "engine/animation/Animator.h"
 #include "engine/audio/AudioClip.h"
 #include "engine/audio/AudioSource.h"
@@ -328,6 +330,8 @@ void BuildGameScene() {
     GameObject* zoom = UIObject("CursorZoomOutput", ui, {1, 0}, {1, 0}, {1, 0}, {-kPaletteWidth - 16, 16}, {180, 180});
     zoom->AddComponent<UI::RawImage>()->raycastTarget = false;
 
+    BuildTrashControls(ui, bar, hub);
+
     // The cursor, above everything.
     GameObject* cursor = GameObject::Create("Cursor");
     auto* cursorRenderer = cursor->AddComponent<SpriteRenderer>();
@@ -357,6 +361,8 @@ void BuildGameScene() {
     manager->thicknessSizeImages = toolBar.thicknessImages;
     manager->drawCamera = camera;
     manager->CursorZoomOutput = zoom->GetComponent<UI::RawImage>();
+
+    BuildSnapshot(bar, hub, {canvasObject, cursor});
 }
 
 } // namespace Korvane::Crellune::Logic

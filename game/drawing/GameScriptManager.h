@@ -6,10 +6,11 @@
 // (Line, Fill, Stamp; Hand gets nothing, the camera drag pans instead). It also owns the cursor's
 // look, the scene's start-up, the tools' contents and thickness choices, and the pictures shown.
 //
-// The operations live in three files:
+// The operations live in four files:
 //   GameScriptManager.cpp         life cycle, input, cursor, gates, dispatch to the features
 //   GameScriptManagerTools.cpp    tools, tool contents, thickness choices
 //   GameScriptManagerShapes.cpp   drawing states, current picture, next / previous, counter
+//   GameScriptManagerClean.cpp    clearing pictures, the end of the scene
 // What a press does is each feature's own (game/features: LineFeature, FillFeature, StampFeature,
 // behaviours on this object behind the DrawingFeature interface). Each frame the input is read
 // once into a PointerSample (phase, screen point, world point through the drawing camera) that
@@ -79,6 +80,8 @@ class GameScriptManager final : public Engine::Behaviour {
     void Awake() override;
     void Start() override;
     void Update() override;
+    // The scene ends: hides the counter, the pictures and the drawing states (they outlive it).
+    void OnDestroy() override;
 
     // --- Input and cursor ---
     void HandleInput();
@@ -118,6 +121,12 @@ class GameScriptManager final : public Engine::Behaviour {
     void NextShape();
     void PreviousShape();
 
+    // --- Clearing ---
+    // The current picture back to white, with no strokes, stamps or history.
+    void CleanCurrentShapeScreen();
+    // Every picture of the catalogue, the hidden ones too.
+    void CleanShapes();
+
     // Read-only views of private state, for checks from outside.
     int GetLinesCount() const { return linesCount; }
     Engine::Vector3 GetCursorDefaultSize() const { return cursorDefaultSize; }
@@ -133,6 +142,7 @@ class GameScriptManager final : public Engine::Behaviour {
     void DispatchTap(void (GameScriptManager::*onPress)());
     // Makes every non-cursor tool show its content number `index` as its icon.
     void ShowToolIconsAt(int index);
+    void CleanShape(int index);
 
     int linesCount = 0;
     PointerSample pointer;

@@ -10,6 +10,7 @@
 #include <memory>
 #include <string>
 
+#include "RecordingPrintHost.h"
 #include "content/scenes/Scenes.h"
 #include "engine/Runtime.h"
 #include "engine/audio/AudioSystem.h"
@@ -33,6 +34,8 @@
 #include "game/drawing/ToolScriptContent.h"
 #include "game/features/SoShapeScriptPart.h"
 #include "game/history/History.h"
+#include "game/snapshot/ImageName.h"
+#include "game/snapshot/WebScriptPrint.h"
 
 namespace Korvane::Crellune::Logic {
 namespace {
@@ -284,6 +287,57 @@ TEST_F(GameSceneTest, ASecondVisitReusesThePicturesAndTheirDrawing) {
     EXPECT_EQ(CounterText(), "1/" + std::to_string(ShapesManager::instance->Count()));
     EXPECT_TRUE(Interactable("UndoButton")) << "the picture's history came along";
     for (const auto& line : log.Lines()) EXPECT_NE(line.level, LogLevel::Error) << line.text;
+}
+
+TEST_F(GameSceneTest, TheCameraButtonHandsOverTheDrawingWithTheLogoAndWithoutTheControls) {
+    Testing::RecordingPrintHost host;
+    GameObject* picture = ShapesManager::instance->shapes[0].gameTemplate.Get();
+    auto* wall = picture->transform()->Find("Parts/wall")->GetComponent<SoShapeScriptPart>();
+    Vector2 wallAt, toolAt = CentreOfUI("FillBucket");
+    ASSERT_TRUE(FindPointOn(wall, wallAt));
+    Image before = render->CaptureScreen();
+    const Color32 background = ToColor32(Camera::main()->backgroundColor);
+    auto at = [](const Image& image, Vector2 screen) {
+        return image.GetPixel(int(screen.x), kHeight - 1 - int(screen.y));
+    };
+    // The logo's cream: nowhere on the screen before.
+    auto cream = [](const Image& image) {
+        int n = 0;
+        for (const Color32& c : image.Pixels())
+            n += std::abs(c.r - 255) + std::abs(c.g - 244) + std::abs(c.b - 224) < 6;
+        return n;
+    };
+    ASSERT_NE(at(before, toolAt), background);
+    ASSERT_EQ(cream(before), 0);
+
+    Tap(CentreOfUI("PrintButton"));
+    EXPECT_TRUE(WebScriptPrint::isRunning);
+    EXPECT_FALSE(GameObject::Find("Canvas")) << "the controls are away";
+    Frames(1);
+    EXPECT_TRUE(GameObject::Find("White")) << "the flash";
+    EXPECT_TRUE(GameObject::Find("one shot audio")) << "the shutter";
+    Tap(wallAt); // drawing during the capture does nothing
+    Frames(60);
+
+    ASSERT_EQ(host.calls.size(), 1u);
+    EXPECT_TRUE(Utility::IsImageName(host.calls[0].imageName)) << host.calls[0].imageName;
+    Image shot = host.Picture(0);
+    Keep(shot);
+    ASSERT_EQ(shot.Width(), kWidth);
+    ASSERT_EQ(shot.Height(), kHeight);
+    EXPECT_EQ(at(shot, toolAt), background) << "no tool bar in the picture";
+    EXPECT_EQ(at(shot, CentreOfUI("UndoButton")), background) << "no top bar";
+    EXPECT_EQ(at(shot, wallAt), at(before, wallAt)) << "the drawing is";
+    EXPECT_GT(cream(shot), 200) << "and the logo";
+
+    EXPECT_FALSE(WebScriptPrint::isRunning);
+    EXPECT_TRUE(GameObject::Find("Canvas") && GameObject::Find("Cursor"));
+    EXPECT_FALSE(GameObject::Find("BottomLogo"));
+    ExpectNearColor(wall->targetColor, Color::white());
+    Frames(30);
+    EXPECT_EQ(cream(render->CaptureScreen()), 0);
+    Tap(wallAt); // and drawing works again
+    EXPECT_NE(ToColor32(wall->targetColor), ToColor32(Color::white()));
 }
 
 } // namespace
