@@ -18,8 +18,8 @@
 
 #include "content/scenes/PictureFrame.h"
 #include "content/scenes/Scenes.h"
-#include "content/scenes/SnapshotContent.h"
 #include "content/scenes/ToolBar.h"
+#include "content/scenes/SnapshotContent.h"
 #include "content/scenes/TrashDialog.h"
 #include "engine/animation/Animator.h"
 #include "engine/audio/AudioClip.h"
@@ -125,11 +125,9 @@ SpriteAsset ArrowSprite() {
 
 // Read once per process (the catalogue survives), so nothing keeps the rasters after the build.
 SvgPicture LoadPicture(const std::string& name) {
-    SvgPicture picture =
-        SvgPicture::Load(ContentPath("assets/pictures/" + name + ".svg"), kPictureRasterScale);
+    SvgPicture picture = SvgPicture::Load(ContentPath("assets/pictures/" + name + ".svg"), kPictureRasterScale);
     if (!picture.ok) Debug::LogError("Game scene: picture " + name + " cannot be read: " + picture.error);
-    for (const std::string& w : picture.warnings)
-        Debug::LogWarning("Game scene: picture " + name + ": " + w);
+    for (const std::string& w : picture.warnings) Debug::LogWarning("Game scene: picture " + name + ": " + w);
     return picture;
 }
 
@@ -158,8 +156,8 @@ RectTransform* AddRect(GameObject* o, Vector2 anchorMin, Vector2 anchorMax, Vect
     return rect;
 }
 
-GameObject* UIObject(const std::string& name, Transform* parent, Vector2 anchorMin, Vector2 anchorMax,
-                     Vector2 pivot, Vector2 position, Vector2 size) {
+GameObject* UIObject(const std::string& name, Transform* parent, Vector2 anchorMin, Vector2 anchorMax, Vector2 pivot,
+                     Vector2 position, Vector2 size) {
     GameObject* o = GameObject::Create(name, parent);
     AddRect(o, anchorMin, anchorMax, pivot, position, size);
     return o;
@@ -194,11 +192,9 @@ void BuildCatalogue() {
         settings.pixelsPerUnit = 100 * svg.scale; // world size independent of the raster scale
         GameObject* picture = PictureObjects::Build(svg, settings);
         if (!picture) continue;
-        picture->AddComponent<RectTransform>()->SetSizeDelta(
-            {svg.width / settings.pixelsPerUnit, svg.height / settings.pixelsPerUnit});
+        picture->AddComponent<RectTransform>()->SetSizeDelta({svg.width / settings.pixelsPerUnit, svg.height / settings.pixelsPerUnit});
         if (Transform* parts = picture->transform()->Find("Parts"))
-            for (Transform* part : parts->Children())
-                part->gameObject()->AddComponent<SoShapeScriptPart>();
+            for (Transform* part : parts->Children()) part->gameObject()->AddComponent<SoShapeScriptPart>();
         if (Transform* ink = picture->transform()->Find("Outline"))
             if (auto* renderer = ink->GetComponent<SpriteRenderer>()) renderer->sortingLayerID = outline;
         manager->shapes.push_back({true, picture});
@@ -296,26 +292,17 @@ void BuildGameScene() {
     top->GetComponent<RectTransform>()->SetOffsetMax({-kPaletteWidth, 0});
     AddImage(top, nullptr, kPanel);
     Transform* bar = top->transform();
-    auto topButton = [&](const char* name, const char* icon, Vector2 anchor, float x,
-                         std::function<void()> onClick) {
+    auto topButton = [&](const char* name, const char* icon, Vector2 anchor, float x, std::function<void()> onClick) {
         GameObject* b = UIObject(name, bar, anchor, anchor, {0.5f, 0.5f}, {x, 0}, {68, 68});
         AddImage(b, IconSprite(icon));
         return AddButton(b, std::move(onClick));
     };
-    topButton("UndoButton", "icon-undo", {0, 0.5f}, 56, [hub] {
-        if (hub) hub->UndoClickEvent();
-    })->interactable = false;
-    topButton("RedoButton", "icon-redo", {0, 0.5f}, 136, [hub] {
-        if (hub) hub->RedoClickEvent();
-    })->interactable = false;
-    topButton("PreviousButton", "icon-previous", {0.5f, 0.5f}, -110, [hub] {
-        if (hub) hub->PreviousButtonClickEvent();
-    });
-    topButton("NextButton", "icon-next", {0.5f, 0.5f}, 110, [hub] {
-        if (hub) hub->NextButtonClickEvent();
-    });
-    GameObject* counter =
-        UIObject("ShapeOrder", bar, {0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {140, 64});
+    topButton("UndoButton", "icon-undo", {0, 0.5f}, 56, [hub] { if (hub) hub->UndoClickEvent(); })->interactable = false;
+    topButton("RedoButton", "icon-redo", {0, 0.5f}, 136, [hub] { if (hub) hub->RedoClickEvent(); })->interactable = false;
+    topButton("PreviousButton", "icon-previous", {0.5f, 0.5f}, -110,
+              [hub] { if (hub) hub->PreviousButtonClickEvent(); });
+    topButton("NextButton", "icon-next", {0.5f, 0.5f}, 110, [hub] { if (hub) hub->NextButtonClickEvent(); });
+    GameObject* counter = UIObject("ShapeOrder", bar, {0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {140, 64});
     auto* counterText = counter->AddComponent<UI::Text>();
     counterText->fontSize = 40;
     counterText->fontStyle = UI::FontStyle::Bold;
@@ -332,8 +319,7 @@ void BuildGameScene() {
     // Colours of the current tool.
     GameObject* palette = UIObject("Palette", ui, {1, 0}, {1, 1}, {1, 0.5f}, {0, 0}, {kPaletteWidth, 0});
     AddImage(palette, nullptr, kPanel);
-    GameObject* contents =
-        UIObject("ToolContents", palette->transform(), {0, 0}, {1, 1}, {0.5f, 0.5f}, {0, 0}, {0, 0});
+    GameObject* contents = UIObject("ToolContents", palette->transform(), {0, 0}, {1, 1}, {0.5f, 0.5f}, {0, 0}, {0, 0});
     auto* grid = contents->AddComponent<UI::GridLayoutGroup>();
     grid->constraint = UI::GridLayoutGroup::Constraint::FixedColumnCount;
     grid->constraintCount = 2;
@@ -341,8 +327,7 @@ void BuildGameScene() {
     grid->padding = {12, 12, 16, 16};
 
     // The cursor magnifier's output (shown only while a stroke is drawn).
-    GameObject* zoom =
-        UIObject("CursorZoomOutput", ui, {1, 0}, {1, 0}, {1, 0}, {-kPaletteWidth - 16, 16}, {180, 180});
+    GameObject* zoom = UIObject("CursorZoomOutput", ui, {1, 0}, {1, 0}, {1, 0}, {-kPaletteWidth - 16, 16}, {180, 180});
     zoom->AddComponent<UI::RawImage>()->raycastTarget = false;
 
     BuildTrashControls(ui, bar, hub);

@@ -10,7 +10,7 @@
 #include <vector>
 
 class BezierScriptt {
-  public:
+public:
     using Vector3 = Korvane::Engine::Vector3;
 
     static constexpr int SEGMENTS_PER_CURVE = 10;
@@ -41,7 +41,7 @@ class BezierScriptt {
     // Adaptive sampling: as many points per curve as its bending needs, joining points once.
     std::vector<Vector3> GetDrawingPoints2() const;
 
-  private:
+private:
     static Vector3 CalculateBezierPoint(float t, const Vector3& p0, const Vector3& p1, const Vector3& p2,
                                         const Vector3& p3);
     std::vector<Vector3> FindDrawingPoints(int curveIndex) const;

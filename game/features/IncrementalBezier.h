@@ -13,7 +13,7 @@
 namespace Korvane::Crellune::Logic {
 
 class IncrementalBezier {
-  public:
+public:
     static constexpr float DefaultScale = 0.3f;
 
     explicit IncrementalBezier(float scale = DefaultScale) : scale(scale) {}
@@ -34,7 +34,7 @@ class IncrementalBezier {
         return firstChanged < drawingPoints.size() ? firstChanged : drawingPoints.size();
     }
 
-  private:
+private:
     // Samples curves from firstCurve to the last again; control points come from a fit over the
     // few source points they depend on.
     void ResampleFrom(std::size_t firstCurve);

@@ -32,16 +32,13 @@ void SoShapeScriptPart::Start() {
     if (order != contents->shapePartsSortingOrder.end()) renderer->sortingOrder = order->second;
 }
 
-void SoShapeScriptPart::Update() {
-    LerpToColor();
-}
+void SoShapeScriptPart::Update() { LerpToColor(); }
 
 void SoShapeScriptPart::LerpToColor() {
     Engine::SpriteRenderer* renderer = spriteRenderer.Get();
     if (!renderer) return;
     if (SameColor(renderer->color, targetColor)) return;
-    renderer->color =
-        Color::Lerp(renderer->color, targetColor, colorLerpSpeed * Engine::Time::smoothDeltaTime());
+    renderer->color = Color::Lerp(renderer->color, targetColor, colorLerpSpeed * Engine::Time::smoothDeltaTime());
 }
 
 void SoShapeScriptPart::ApplyInitialSortingOrder() {
