@@ -47,6 +47,7 @@
 #include "game/drawing/Tool.h"
 #include "game/drawing/ToolScriptContent.h"
 #include "game/features/SoShapeScriptPart.h"
+#include "game/shell/DrawScriptCanvas.h"
 #include "game/shell/UIScriptEvents.h"
 
 namespace Korvane::Crellune::Logic {
@@ -287,11 +288,14 @@ Tool* MakeFillTool(const std::string& name, const std::string& icon, Transform* 
     return tool;
 }
 
+} // namespace
+
 // The catalogue, on the first visit only: one template per picture, parts fillable.
 void BuildCatalogue() {
+    const bool survivor = static_cast<bool>(ShapesManager::instance);
     GameObject* o = GameObject::Create("ShapesManager");
     ShapesManager* manager = o->AddComponent<ShapesManager>();
-    if (ShapesManager::instance) return; // the survivor keeps its catalogue; this copy goes
+    if (survivor) return; // the survivor keeps its catalogue; this copy goes
     int outline = SortingLayerId("Outline");
     for (const char* name : kPictures) {
         const SvgPicture svg = LoadPicture(name);
@@ -310,6 +314,8 @@ void BuildCatalogue() {
         manager->shapes.push_back({true, picture});
     }
 }
+
+namespace {
 
 void BuildShapesCanvas() {
     if (ShapesCanvas::instance) {
@@ -335,6 +341,7 @@ Transform* DrawingArea() {
     canvas->AddComponent<RectTransform>()->SetSizeDelta({0, 0});
     GameObject* area = GameObject::Create("DrawingArea", canvas->transform());
     area->AddComponent<RectTransform>()->SetSizeDelta({0, 0});
+    canvas->AddComponent<DrawScriptCanvas>();
     DontDestroyOnLoad(canvas);
     return area->transform();
 }
@@ -412,6 +419,7 @@ void BuildGameScene() {
     topButton("PreviousButton", "icon-previous", {0.5f, 0.5f}, -110,
               [hub] { if (hub) hub->PreviousButtonClickEvent(); });
     topButton("NextButton", "icon-next", {0.5f, 0.5f}, 110, [hub] { if (hub) hub->NextButtonClickEvent(); });
+    BuildGameShell(bar);
     GameObject* counter = UIObject("ShapeOrder", bar, {0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {140, 64});
     auto* counterText = counter->AddComponent<UI::Text>();
     counterText->fontSize = 40;

@@ -1,11 +1,17 @@
 #include "game/shell/UIScriptEvents.h"
 
+#include "engine/scene/SceneManager.h"
 #include "engine/scene/World.h"
+#include "game/album/GroupScript.h"
+#include "game/album/OstrelTableShape.h"
+#include "game/album/PointerScript.h"
+#include "game/album/ScrollScriptSlider.h"
+#include "game/album/ShapesManager.h"
 #include "game/camera/CameraScriptDrag.h"
 #include "game/drawing/GameScriptManager.h"
+#include "game/drawing/ThicknessSize.h"
 #include "game/drawing/Tool.h"
 #include "game/drawing/ToolScriptContent.h"
-#include "game/drawing/ThicknessSize.h"
 #include "game/history/History.h"
 
 namespace Korvane::Crellune::Logic {
@@ -13,7 +19,9 @@ namespace Korvane::Crellune::Logic {
 using namespace Korvane::Engine;
 
 namespace {
-GameScriptManager* Manager() { return FindObjectOfType<GameScriptManager>(); }
+GameScriptManager* Manager() {
+    return FindObjectOfType<GameScriptManager>();
+}
 } // namespace
 
 void UIScriptEvents::ToolClickEvent(Tool* tool) {
@@ -69,11 +77,21 @@ void UIScriptEvents::PreviousButtonClickEvent() {
     if (GameScriptManager* s = Manager()) s->PreviousShape();
 }
 
-void UIScriptEvents::OnPointerEnterDrawArea() { GameScriptManager::pointerInDrawArea = true; }
-void UIScriptEvents::OnPointerExitDrawArea() { GameScriptManager::pointerInDrawArea = false; }
-void UIScriptEvents::OnDrawAreaClickDown() { GameScriptManager::clickDownOnDrawArea = true; }
-void UIScriptEvents::OnDrawAreaClickUp() { GameScriptManager::clickDownOnDrawArea = false; }
-void UIScriptEvents::EnableGameManager() { GameScriptManager::interactable = true; }
+void UIScriptEvents::OnPointerEnterDrawArea() {
+    GameScriptManager::pointerInDrawArea = true;
+}
+void UIScriptEvents::OnPointerExitDrawArea() {
+    GameScriptManager::pointerInDrawArea = false;
+}
+void UIScriptEvents::OnDrawAreaClickDown() {
+    GameScriptManager::clickDownOnDrawArea = true;
+}
+void UIScriptEvents::OnDrawAreaClickUp() {
+    GameScriptManager::clickDownOnDrawArea = false;
+}
+void UIScriptEvents::EnableGameManager() {
+    GameScriptManager::interactable = true;
+}
 
 void UIScriptEvents::DisableGameManager() {
     if (!GameScriptManager::clickDownOnDrawArea) GameScriptManager::interactable = false;
@@ -85,6 +103,38 @@ void UIScriptEvents::ChangeCursorToArrow() {
 
 void UIScriptEvents::ChangeCursorToCurrentSprite() {
     if (GameScriptManager* s = Manager()) s->ChangeCursorToCurrentSprite();
+}
+
+void UIScriptEvents::AlbumShapeEvent(OstrelTableShape* tableShape) {
+    if (!tableShape) return;
+    OstrelTableShape::selectedShape = tableShape;
+    // The tapped item opens its own picture, also when a page holds several.
+    ShapesManager* manager = ShapesManager::instance.Get();
+    if (manager && manager->ShapeAt(tableShape->ID - 1)) manager->lastSelectedShape = tableShape->ID - 1;
+    LoadGameScene();
+}
+
+void UIScriptEvents::PointerButtonEvent(PointerScript* pointer) {
+    if (!pointer || !pointer->group) return;
+    ScrollScriptSlider* slider = FindObjectOfType<ScrollScriptSlider>();
+    if (!slider) return;
+    slider->DisableCurrentPointer();
+    slider->currentGroupIndex = slider->ClampPage(pointer->group->Index);
+    slider->GoToCurrentGroup();
+}
+
+void UIScriptEvents::LoadAlbumScene() {
+    StartCoroutine(LoadSceneAsync("Album"));
+}
+
+void UIScriptEvents::LoadGameScene() {
+    StartCoroutine(LoadSceneAsync("Game"));
+}
+
+Routine UIScriptEvents::LoadSceneAsync(std::string sceneName) {
+    if (sceneName.empty()) co_return;
+    SceneManager::LoadScene(sceneName);
+    co_await NextFrame();
 }
 
 } // namespace Korvane::Crellune::Logic

@@ -1,10 +1,14 @@
-// UIScriptEvents: the one behaviour through which the UI reaches the drawing logic. Buttons and
-// pointer triggers of the scene are bound to these handlers; tool contents get their click handler
-// from the game manager when it builds them. The hub keeps no state: each handler finds the
-// behaviour it needs in the running scene (a missing one makes it do nothing), calls one of its
-// operations, or flips one of the game manager's class-wide flags.
+// UIScriptEvents: the one behaviour through which the UI reaches the logic. Buttons and pointer
+// triggers of the scene are bound to these handlers; tool contents, album items and page pointers
+// get their click handler from the code that builds them. It also switches between the album
+// "Album" and the drawing scene "Game" (a scene load that waits one frame). The hub keeps no state: each
+// handler finds the behaviour it needs in the running scene (a missing one makes it do nothing), calls one of
+// its operations, or flips one of the game manager's class-wide flags.
 #pragma once
 
+#include <string>
+
+#include "engine/core/Routine.h"
 #include "engine/scene/Component.h"
 
 namespace Korvane::Crellune::Logic {
@@ -12,10 +16,12 @@ namespace Korvane::Crellune::Logic {
 class Tool;
 class ToolScriptContent;
 class ThicknessSize;
+class OstrelTableShape;
+class PointerScript;
 
 class UIScriptEvents final : public Engine::Behaviour {
     KORVANE_COMPONENT(UIScriptEvents)
-public:
+  public:
     void ToolClickEvent(Tool* tool);
     void ToolContentClickEvent(ToolScriptContent* content);
     void ThicknessSizeEvent(ThicknessSize* thicknessSize);
@@ -35,6 +41,17 @@ public:
 
     void ChangeCursorToArrow();
     void ChangeCursorToCurrentSprite();
+
+    // An album item was tapped: it becomes the selected item, its picture the current one, and
+    // the drawing scene opens. Nothing without an item.
+    void AlbumShapeEvent(OstrelTableShape* tableShape);
+    // A page pointer was tapped: the album turns to its page.
+    void PointerButtonEvent(PointerScript* pointer);
+    void LoadAlbumScene();
+    void LoadGameScene();
+
+  private:
+    Engine::Routine LoadSceneAsync(std::string sceneName);
 };
 
 } // namespace Korvane::Crellune::Logic
