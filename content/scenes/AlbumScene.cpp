@@ -68,7 +68,7 @@ void MakeSliced(UI::Image* image) {
 // Gives each card its colour from its picture number.
 class CardColour final : public Behaviour {
     KORVANE_COMPONENT(CardColour)
-  public:
+public:
     void Start() override {
         auto* item = GetComponent<OstrelTableShape>();
         auto* image = GetComponent<UI::Image>();
@@ -81,7 +81,7 @@ class CardColour final : public Behaviour {
 // Plays the page sound when the page in view changes (not for the first page shown).
 class PageSound final : public Behaviour {
     KORVANE_COMPONENT(PageSound)
-  public:
+public:
     bool OnMessage(const std::string& name, const std::any& arg) override {
         if (name != "OnChangeGroup") return false;
         const int* page = std::any_cast<int>(&arg);
@@ -90,7 +90,7 @@ class PageSound final : public Behaviour {
         return false; // the builder hears it too
     }
 
-  private:
+private:
     int shown = -1;
 };
 

@@ -22,10 +22,10 @@ namespace {
 // Reads the catalogue once the logo has been drawn.
 class CataloguePreload final : public Behaviour {
     KORVANE_COMPONENT(CataloguePreload)
-  public:
+public:
     void Start() override { StartCoroutine(AfterFirstFrame()); }
 
-  private:
+private:
     static Routine AfterFirstFrame() {
         co_await WaitForEndOfFrame();
         if (!ShapesManager::instance) BuildCatalogue();

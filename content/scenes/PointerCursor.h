@@ -8,7 +8,7 @@ namespace Korvane::Crellune::Logic {
 
 class PointerCursor final : public Engine::Behaviour {
     KORVANE_COMPONENT(PointerCursor)
-  public:
+public:
     void Start() override;
     void LateUpdate() override;
 };

@@ -15,15 +15,12 @@ void RegisterAllScenes() {
 std::string ContentRoot() {
     if (const char* dir = std::getenv("CRELLUNE_CONTENT_DIR"); dir && *dir) {
         std::string root = dir;
-        while (root.size() > 1 && root.back() == '/')
-            root.pop_back();
+        while (root.size() > 1 && root.back() == '/') root.pop_back();
         return root;
     }
     return std::string(CRELLUNE_SOURCE_DIR) + "/content";
 }
 
-std::string ContentPath(const std::string& relative) {
-    return ContentRoot() + "/" + relative;
-}
+std::string ContentPath(const std::string& relative) { return ContentRoot() + "/" + relative; }
 
 } // namespace Korvane::Crellune::Logic

@@ -12,7 +12,7 @@ namespace Korvane::Crellune::Utility {
 
 class AdsScript final : public Engine::Behaviour {
     KORVANE_COMPONENT(AdsScript)
-  public:
+public:
     std::vector<AdScriptPackage> adPackages;
 
     void ShowAdvertisment(AdScriptPackage::AdEvent::Event evt);

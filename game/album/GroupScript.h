@@ -13,7 +13,7 @@ namespace Korvane::Crellune::Logic {
 
 class GroupScript final : public Engine::Behaviour {
     KORVANE_COMPONENT(GroupScript)
-  public:
+public:
     int Index = 0;
 
     // A page from `levelsGroupTemplate` under `groupsParent`, named "Group-" + two digits of

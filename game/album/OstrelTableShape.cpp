@@ -24,8 +24,7 @@ void OstrelTableShape::Start() {
             return;
         }
     }
-    Engine::Debug::LogError("Album item \"" + objectName +
-                            "\" has no picture number in its name (expected Shape-<number>)");
+    Engine::Debug::LogError("Album item \"" + objectName + "\" has no picture number in its name (expected Shape-<number>)");
 }
 
 } // namespace Korvane::Crellune::Logic

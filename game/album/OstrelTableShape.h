@@ -12,7 +12,7 @@ namespace Korvane::Crellune::Logic {
 
 class OstrelTableShape final : public Engine::Behaviour {
     KORVANE_COMPONENT(OstrelTableShape)
-  public:
+public:
     enum class StarsNumber : int { ZERO = 0, ONE = 1, TWO = 2, THREE = 3 };
 
     // 1-based catalogue position of the picture; -1 until set.

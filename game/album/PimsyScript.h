@@ -8,7 +8,7 @@ namespace Korvane::Crellune::Logic {
 
 class PimsyScript final : public Engine::Behaviour {
     KORVANE_COMPONENT(PimsyScript)
-  public:
+public:
     static inline int currentShapeIndex = 0;
 };
 

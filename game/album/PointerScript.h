@@ -16,7 +16,7 @@ class GroupScript;
 
 class PointerScript final : public Engine::Behaviour {
     KORVANE_COMPONENT(PointerScript)
-  public:
+public:
     Engine::Ref<GroupScript> group;
 
     // A pointer for page `levelsGroup` under `pointersParent`; nothing when the page, the template

@@ -33,7 +33,7 @@ namespace Korvane::Crellune::Logic {
 
 class ScrollScriptSlider final : public Engine::Behaviour {
     KORVANE_COMPONENT(ScrollScriptSlider)
-  public:
+public:
     Engine::Ref<Engine::UI::GridLayoutGroup> groupsGridLayout;
     Engine::Ref<Engine::UI::RectTransform> scrollContent;
     Engine::Ref<Engine::UI::GridLayoutGroup> pointersGridLayout;
@@ -89,7 +89,7 @@ class ScrollScriptSlider final : public Engine::Behaviour {
     // A page index brought into the pages there are (0 without pages).
     int ClampPage(int index) const;
 
-  private:
+private:
     void CalculateGridLayoutsValues();
     void HandleInput();
     void DisableFarGroups(int groupIndex);

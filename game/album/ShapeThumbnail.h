@@ -14,7 +14,7 @@ namespace Korvane::Crellune::Logic {
 
 class ShapeThumbnail final : public Engine::Behaviour {
     KORVANE_COMPONENT(ShapeThumbnail)
-  public:
+public:
     Engine::Vector2 naturalSize{1, 1};
 
     void Start() override { Fit(); }
@@ -24,7 +24,7 @@ class ShapeThumbnail final : public Engine::Behaviour {
     // The scale the children have now.
     float ChildScale() const { return childScale; }
 
-  private:
+private:
     Engine::Vector2 fittedFor{-1, -1};
     float childScale = 1;
     // The children's authored positions, taken at the first fit.

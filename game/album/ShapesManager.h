@@ -16,7 +16,7 @@ namespace Korvane::Crellune::Logic {
 
 class ShapesManager final : public Engine::Behaviour {
     KORVANE_COMPONENT(ShapesManager)
-  public:
+public:
     // One catalogue entry. `gameTemplate` is the picture as the drawing scene uses it: a UI
     // element with an image, optionally a child "Parts" holding the fillable parts. Once the
     // shapes canvas exists it refers to the canvas's live copy instead of the template.

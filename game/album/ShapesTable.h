@@ -24,7 +24,7 @@ class OstrelTableShape;
 
 class ShapesTable final : public Engine::Behaviour {
     KORVANE_COMPONENT(ShapesTable)
-  public:
+public:
     bool createGroupsPointers = true;
     bool saveLastSelectedGroup = true;
     // The album items of the current album, in catalogue order.
@@ -59,7 +59,7 @@ class ShapesTable final : public Engine::Behaviour {
     // The scale of the picture copies, taken once per build.
     float PictureScale() const { return pictureScale; }
 
-  private:
+private:
     // Item whose place the highlight follows; nothing sets it yet.
     Engine::Ref<Engine::GameObject> lastShape;
     float pictureScale = 0;

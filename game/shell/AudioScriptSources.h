@@ -10,7 +10,7 @@ namespace Korvane::Crellune::Logic {
 
 class AudioScriptSources final : public Engine::Behaviour {
     KORVANE_COMPONENT(AudioScriptSources)
-  public:
+public:
     static inline Engine::Ref<AudioScriptSources> audioSourcesInstance;
 
     void Awake() override;

@@ -10,7 +10,7 @@ namespace Korvane::Crellune::Logic {
 
 class DrawScriptCanvas final : public Engine::Behaviour {
     KORVANE_COMPONENT(DrawScriptCanvas)
-  public:
+public:
     static inline Engine::Ref<DrawScriptCanvas> instance;
 
     void Awake() override;

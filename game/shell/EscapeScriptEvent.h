@@ -12,14 +12,14 @@ namespace Korvane::Crellune::Logic {
 
 class EscapeScriptEvent final : public Engine::Behaviour {
     KORVANE_COMPONENT(EscapeScriptEvent)
-  public:
+public:
     std::string sceneName;
     bool leaveTheApplication = false;
 
     void Update() override;
     void OnEscapeClick();
 
-  private:
+private:
     Engine::Routine LoadSceneAsync();
 };
 

@@ -10,14 +10,14 @@ namespace Korvane::Crellune::Logic {
 
 class LogoScript final : public Engine::Behaviour {
     KORVANE_COMPONENT(LogoScript)
-  public:
+public:
     float sleepTime = 5;
     std::string nextSceneName;
 
     void Start() override { Invoke("LoadScene", sleepTime); }
     bool OnMessage(const std::string& name, const std::any& arg) override;
 
-  private:
+private:
     void LoadScene();
 };
 

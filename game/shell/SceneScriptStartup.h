@@ -8,7 +8,7 @@ namespace Korvane::Crellune::Logic {
 
 class SceneScriptStartup final : public Engine::Behaviour {
     KORVANE_COMPONENT(SceneScriptStartup)
-  public:
+public:
     void Start() override { ShowAd(); }
     void ShowAd();
 };

@@ -14,12 +14,12 @@ namespace Korvane::Crellune::Logic {
 
 class SingletonManager final : public Engine::Behaviour {
     KORVANE_COMPONENT(SingletonManager)
-  public:
+public:
     std::vector<Engine::Ref<Engine::GameObject>> values;
 
     void Awake() override { InitManagers(); }
 
-  private:
+private:
     void InitManagers();
 };
 

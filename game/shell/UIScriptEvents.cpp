@@ -2,16 +2,16 @@
 
 #include "engine/scene/SceneManager.h"
 #include "engine/scene/World.h"
-#include "game/album/GroupScript.h"
 #include "game/album/OstrelTableShape.h"
 #include "game/album/PointerScript.h"
+#include "game/album/GroupScript.h"
 #include "game/album/ScrollScriptSlider.h"
 #include "game/album/ShapesManager.h"
 #include "game/camera/CameraScriptDrag.h"
 #include "game/drawing/GameScriptManager.h"
-#include "game/drawing/ThicknessSize.h"
 #include "game/drawing/Tool.h"
 #include "game/drawing/ToolScriptContent.h"
+#include "game/drawing/ThicknessSize.h"
 #include "game/history/History.h"
 
 namespace Korvane::Crellune::Logic {
@@ -19,9 +19,7 @@ namespace Korvane::Crellune::Logic {
 using namespace Korvane::Engine;
 
 namespace {
-GameScriptManager* Manager() {
-    return FindObjectOfType<GameScriptManager>();
-}
+GameScriptManager* Manager() { return FindObjectOfType<GameScriptManager>(); }
 } // namespace
 
 void UIScriptEvents::ToolClickEvent(Tool* tool) {
@@ -77,21 +75,11 @@ void UIScriptEvents::PreviousButtonClickEvent() {
     if (GameScriptManager* s = Manager()) s->PreviousShape();
 }
 
-void UIScriptEvents::OnPointerEnterDrawArea() {
-    GameScriptManager::pointerInDrawArea = true;
-}
-void UIScriptEvents::OnPointerExitDrawArea() {
-    GameScriptManager::pointerInDrawArea = false;
-}
-void UIScriptEvents::OnDrawAreaClickDown() {
-    GameScriptManager::clickDownOnDrawArea = true;
-}
-void UIScriptEvents::OnDrawAreaClickUp() {
-    GameScriptManager::clickDownOnDrawArea = false;
-}
-void UIScriptEvents::EnableGameManager() {
-    GameScriptManager::interactable = true;
-}
+void UIScriptEvents::OnPointerEnterDrawArea() { GameScriptManager::pointerInDrawArea = true; }
+void UIScriptEvents::OnPointerExitDrawArea() { GameScriptManager::pointerInDrawArea = false; }
+void UIScriptEvents::OnDrawAreaClickDown() { GameScriptManager::clickDownOnDrawArea = true; }
+void UIScriptEvents::OnDrawAreaClickUp() { GameScriptManager::clickDownOnDrawArea = false; }
+void UIScriptEvents::EnableGameManager() { GameScriptManager::interactable = true; }
 
 void UIScriptEvents::DisableGameManager() {
     if (!GameScriptManager::clickDownOnDrawArea) GameScriptManager::interactable = false;

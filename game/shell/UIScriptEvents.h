@@ -1,9 +1,9 @@
 // UIScriptEvents: the one behaviour through which the UI reaches the logic. Buttons and pointer
 // triggers of the scene are bound to these handlers; tool contents, album items and page pointers
-// get their click handler from the code that builds them. It also switches between the album
-// "Album" and the drawing scene "Game" (a scene load that waits one frame). The hub keeps no state: each
-// handler finds the behaviour it needs in the running scene (a missing one makes it do nothing), calls one of
-// its operations, or flips one of the game manager's class-wide flags.
+// get their click handler from the code that builds them. The hub keeps no state: each handler
+// finds the behaviour it needs in the running scene (a missing one makes it do nothing), calls one
+// of its operations, or flips one of the game manager's class-wide flags. It also switches
+// between the album "Album" and the drawing scene "Game" (a scene load that waits one frame).
 #pragma once
 
 #include <string>
@@ -21,7 +21,7 @@ class PointerScript;
 
 class UIScriptEvents final : public Engine::Behaviour {
     KORVANE_COMPONENT(UIScriptEvents)
-  public:
+public:
     void ToolClickEvent(Tool* tool);
     void ToolContentClickEvent(ToolScriptContent* content);
     void ThicknessSizeEvent(ThicknessSize* thicknessSize);
@@ -50,7 +50,7 @@ class UIScriptEvents final : public Engine::Behaviour {
     void LoadAlbumScene();
     void LoadGameScene();
 
-  private:
+private:
     Engine::Routine LoadSceneAsync(std::string sceneName);
 };
 

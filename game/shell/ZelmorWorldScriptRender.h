@@ -8,7 +8,7 @@ namespace Korvane::Crellune::Logic {
 
 class ZelmorWorldScriptRender final : public Engine::Behaviour {
     KORVANE_COMPONENT(ZelmorWorldScriptRender)
-  public:
+public:
     void Start() override;
 };
 
