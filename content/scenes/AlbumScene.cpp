@@ -8,9 +8,12 @@
 #include <cstdio>
 #include <string>
 
+#include "content/scenes/ConfirmDialog.h"
 #include "content/scenes/SceneKit.h"
 #include "content/scenes/Scenes.h"
 #include "engine/audio/AudioClip.h"
+#include "engine/core/Log.h"
+#include "engine/input/Input.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/World.h"
 #include "engine/ui/Button.h"
@@ -26,6 +29,7 @@
 #include "game/album/PointerScript.h"
 #include "game/album/ScrollScriptSlider.h"
 #include "game/album/ShapesTable.h"
+#include "game/shell/ConfirmScriptDialog.h"
 #include "game/shell/EscapeScriptEvent.h"
 #include "game/shell/SceneScriptStartup.h"
 #include "game/shell/UIScriptEvents.h"
@@ -232,6 +236,21 @@ void BuildAlbumScene() {
     drag->Get(UI::EventTriggerType::EndDrag).AddPersistentListener([pagerRef](UI::PointerEventData&) {
         if (pagerRef) pagerRef->OnDragEnd();
     });
+
+    // The back key's question. Yes ends the app the ordinary way (the frame loop stops and
+    // everything is taken down); no puts the question away.
+    ConfirmDialogContent leave;
+    leave.name = "ExitConfirmDialog";
+    leave.question = "Leave Crellune?";
+    leave.picture = "icon-home";
+    leave.onYes = [](GameObject*) {
+        Debug::Log("Exit Confirm Dialog : Yes button clicked");
+        Application::Quit();
+    };
+    leave.onNo = [](GameObject* button) {
+        if (auto* dialog = button ? button->GetComponentInParent<ConfirmScriptDialog>() : nullptr) dialog->Hide();
+    };
+    BuildConfirmDialog(ui, leave);
 
     AddPointerCursor();
 }

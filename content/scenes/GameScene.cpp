@@ -17,6 +17,7 @@
 
 #include "content/scenes/PictureFrame.h"
 #include "content/scenes/Scenes.h"
+#include "content/scenes/TrashDialog.h"
 #include "engine/animation/Animator.h"
 #include "engine/audio/AudioClip.h"
 #include "engine/audio/AudioSource.h"
@@ -46,7 +47,10 @@
 #include "game/drawing/ThicknessSize.h"
 #include "game/drawing/Tool.h"
 #include "game/drawing/ToolScriptContent.h"
+#include "game/features/FillFeature.h"
+#include "game/features/LineFeature.h"
 #include "game/features/SoShapeScriptPart.h"
+#include "game/features/StampFeature.h"
 #include "game/shell/DrawScriptCanvas.h"
 #include "game/shell/UIScriptEvents.h"
 
@@ -473,6 +477,8 @@ void BuildGameScene() {
     GameObject* zoom = UIObject("CursorZoomOutput", ui, {1, 0}, {1, 0}, {1, 0}, {-kPaletteWidth - 16, 16}, {180, 180});
     zoom->AddComponent<UI::RawImage>()->raycastTarget = false;
 
+    BuildTrashControls(ui, bar, hub);
+
     // The cursor, above everything.
     GameObject* cursor = GameObject::Create("Cursor");
     auto* cursorRenderer = cursor->AddComponent<SpriteRenderer>();
@@ -488,6 +494,9 @@ void BuildGameScene() {
 
     GameObject* managerObject = GameObject::Create("GameManager");
     GameScriptManager* manager = managerObject->AddComponent<GameScriptManager>();
+    managerObject->AddComponent<LineFeature>();
+    managerObject->AddComponent<FillFeature>();
+    managerObject->AddComponent<StampFeature>();
     manager->cursor = cursor;
     manager->drawingArea = DrawingArea();
     manager->toolContentsParent = contents->transform();

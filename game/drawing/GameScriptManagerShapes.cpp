@@ -16,7 +16,7 @@
 #include "game/drawing/GameScriptManager.h"
 #include "game/drawing/ShapesCanvas.h"
 #include "game/drawing/ToolScriptContent.h"
-#include "game/features/SoShapeScriptPart.h"
+#include "game/history/FillablePart.h"
 #include "game/history/History.h"
 
 namespace Korvane::Crellune::Logic {
@@ -41,7 +41,7 @@ void ReadParts(const GameObject& picture, DrawingContents& contents) {
     for (const Transform* child : parts->Children()) {
         const GameObject* part = child->gameObject();
         const auto* renderer = part->GetComponent<SpriteRenderer>();
-        if (!renderer || !part->GetComponent<SoShapeScriptPart>()) {
+        if (!renderer || !part->GetComponent<FillablePart>()) {
             unfillable.push_back(part->name);
             continue;
         }

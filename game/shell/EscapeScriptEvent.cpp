@@ -3,6 +3,7 @@
 #include "engine/input/Input.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/SceneManager.h"
+#include "game/shell/ConfirmScriptDialog.h"
 
 namespace Korvane::Crellune::Logic {
 
@@ -18,7 +19,7 @@ void EscapeScriptEvent::OnEscapeClick() {
         return;
     }
     GameObject* dialog = GameObject::Find("ExitConfirmDialog");
-    (void)dialog; // PENDING-DIALOG
+    if (auto* confirm = dialog ? dialog->GetComponent<ConfirmScriptDialog>() : nullptr) confirm->Show();
 }
 
 Routine EscapeScriptEvent::LoadSceneAsync() {

@@ -11,6 +11,10 @@
 #include "engine/core/Routine.h"
 #include "engine/scene/Component.h"
 
+namespace Korvane::Engine {
+class GameObject;
+}
+
 namespace Korvane::Crellune::Logic {
 
 class Tool;
@@ -41,6 +45,14 @@ public:
 
     void ChangeCursorToArrow();
     void ChangeCursorToCurrentSprite();
+
+    // Asks whether to clear the picture: closes the gate (unless a press on the drawing area is
+    // held) and shows the active "TrashConfirmDialog".
+    void ShowTrashConfirmDialog();
+    // An answer button of the clear question: "YesButton" clears the current picture. Any button
+    // hides the dialog it sits in (the nearest ConfirmScriptDialog up from it) and gives the gate
+    // back: open while a press on the drawing area is held, closed otherwise.
+    void TrashConfirmDialogEvent(Engine::GameObject* value);
 
     // An album item was tapped: it becomes the selected item, its picture the current one, and
     // the drawing scene opens. Nothing without an item.

@@ -27,7 +27,10 @@
 #include "game/drawing/ShapesCanvas.h"
 #include "game/drawing/Tool.h"
 #include "game/drawing/ToolScriptContent.h"
+#include "game/features/FillFeature.h"
+#include "game/features/LineFeature.h"
 #include "game/features/SoShapeScriptPart.h"
+#include "game/features/StampFeature.h"
 #include "game/history/History.h"
 
 namespace GameStateTest {
@@ -131,7 +134,11 @@ protected:
             counter->AddComponent<UI::Text>();
         };
         if (desc.canvasFirst) makeCanvas();
-        auto* manager = GameObject::Create("GameManager")->AddComponent<GameScriptManager>();
+        GameObject* managerObject = GameObject::Create("GameManager");
+        auto* manager = managerObject->AddComponent<GameScriptManager>();
+        managerObject->AddComponent<LineFeature>();
+        managerObject->AddComponent<FillFeature>();
+        managerObject->AddComponent<StampFeature>();
         manager->drawingArea = drawing->transform();
         manager->drawCamera = camera;
         manager->currentTool = tool;

@@ -20,7 +20,7 @@ std::shared_ptr<AudioClip> SilentClip() {
     return AudioClip::Load(TestWav::Write("crellune-fill-tap", 0.1f, 8000, true).string());
 }
 
-class FillFeature : public GameStateScene {
+class FillFeatureTest : public GameStateScene {
 protected:
     void SetUp() override {
         GameStateScene::SetUp();
@@ -55,7 +55,7 @@ protected:
 
 } // namespace
 
-TEST_F(FillFeature, ATapFillsLiftsRecordsAndFades) {
+TEST_F(FillFeatureTest, ATapFillsLiftsRecordsAndFades) {
     cat->currentSortingOrder = 5; // a stroke was drawn before
     Tap(1);
     SoShapeScriptPart* nose = Part("nose");
@@ -82,14 +82,14 @@ TEST_F(FillFeature, ATapFillsLiftsRecordsAndFades) {
     EXPECT_TRUE(SoShapeScriptPart::SameColor(renderer->color, red));
 }
 
-TEST_F(FillFeature, ALongFrameCompletesTheFadeAtOnce) {
+TEST_F(FillFeatureTest, ALongFrameCompletesTheFadeAtOnce) {
     Tap(0);
     engine.Step(1.0f); // smoothed frame time rises above 1/7 s
     ASSERT_GE(Time::smoothDeltaTime(), 1 / 7.0f);
     EXPECT_EQ(PartOf(0, "ear")->GetComponent<SpriteRenderer>()->color, red);
 }
 
-TEST_F(FillFeature, TheSameColourTwiceSoundsButRecordsOnce) {
+TEST_F(FillFeatureTest, TheSameColourTwiceSoundsButRecordsOnce) {
     Tap(0);
     const size_t soundsAfterFirst = Sounds();
     EXPECT_EQ(soundsAfterFirst, 1u);
@@ -98,7 +98,7 @@ TEST_F(FillFeature, TheSameColourTwiceSoundsButRecordsOnce) {
     EXPECT_EQ(history->GetPoolSize(), 1);
 }
 
-TEST_F(FillFeature, ARepeatIsOnlyARepeatOfTheLastElement) {
+TEST_F(FillFeatureTest, ARepeatIsOnlyARepeatOfTheLastElement) {
     Tap(0);      // A
     Choose(blue);
     Tap(1);      // B
@@ -108,7 +108,7 @@ TEST_F(FillFeature, ARepeatIsOnlyARepeatOfTheLastElement) {
     EXPECT_EQ(history->GetLastElement()->transform.Get(), PartOf(0, "ear")->transform());
 }
 
-TEST_F(FillFeature, TwoFillsInARowShareAnOrder) {
+TEST_F(FillFeatureTest, TwoFillsInARowShareAnOrder) {
     Tap(0);
     Tap(2);
     EXPECT_EQ(OrderOf("ear"), 1);
@@ -116,7 +116,7 @@ TEST_F(FillFeature, TwoFillsInARowShareAnOrder) {
     EXPECT_EQ(cat->lastPartSortingOrder, 1);
 }
 
-TEST_F(FillFeature, TheRepeatTestHasATinyTolerance) {
+TEST_F(FillFeatureTest, TheRepeatTestHasATinyTolerance) {
     // Sum of squared differences below 1e-10 counts as the same colour.
     const struct {
         float delta;
@@ -135,7 +135,7 @@ TEST_F(FillFeature, TheRepeatTestHasATinyTolerance) {
     }
 }
 
-TEST_F(FillFeature, APressOnNothingOnlyShowsThePressedCursor) {
+TEST_F(FillFeatureTest, APressOnNothingOnlyShowsThePressedCursor) {
     GameObject* cursor = GameObject::Create("Cursor");
     cursor->transform()->localScale = {1.2f, 1.2f, 1};
     manager->cursor = cursor;
@@ -148,21 +148,21 @@ TEST_F(FillFeature, APressOnNothingOnlyShowsThePressedCursor) {
     EXPECT_NEAR(cursor->transform()->localScale.x, 1.2f, 1e-6);
 }
 
-TEST_F(FillFeature, AToolWithoutSoundFillsSilently) {
+TEST_F(FillFeatureTest, AToolWithoutSoundFillsSilently) {
     manager->currentTool->audioClip.reset();
     Tap(0);
     EXPECT_EQ(Sounds(), 0u);
     EXPECT_EQ(history->GetPoolSize(), 1);
 }
 
-TEST_F(FillFeature, MissingContentOrStateDoesNothing) {
+TEST_F(FillFeatureTest, MissingContentOrStateDoesNothing) {
     manager->currentToolContent.Reset();
     Tap(0);
     EXPECT_EQ(history->GetPoolSize(), 0);
     EXPECT_EQ(Part("ear")->targetColor, white);
 }
 
-TEST_F(FillFeature, AStateFilledBeforeTheFirstShowingIsRestoredWithoutFade) {
+TEST_F(FillFeatureTest, AStateFilledBeforeTheFirstShowingIsRestoredWithoutFade) {
     DrawingContents* dog = StateAt(1);
     dog->shapePartsColors["nose"] = blue;
     dog->shapePartsSortingOrder["nose"] = 12;
@@ -179,7 +179,7 @@ TEST_F(FillFeature, AStateFilledBeforeTheFirstShowingIsRestoredWithoutFade) {
     EXPECT_NE(PartOf(1, "tail")->GetComponent<SpriteRenderer>()->color, red); // fading to white
 }
 
-TEST_F(FillFeature, UndoAfterFillsRestoresColoursAndOrders) {
+TEST_F(FillFeatureTest, UndoAfterFillsRestoresColoursAndOrders) {
     cat->currentSortingOrder = 3;
     Tap(0); // ear red, order 4
     Choose(blue);
