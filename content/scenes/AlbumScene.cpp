@@ -248,7 +248,8 @@ void BuildAlbumScene() {
         Application::Quit();
     };
     leave.onNo = [](GameObject* button) {
-        if (auto* dialog = button ? button->GetComponentInParent<ConfirmScriptDialog>() : nullptr) dialog->Hide();
+        if (auto* dialog = button ? button->GetComponentInParent<ConfirmScriptDialog>() : nullptr)
+            dialog->Hide();
     };
     BuildConfirmDialog(ui, leave);
 

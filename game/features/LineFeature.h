@@ -10,7 +10,7 @@ namespace Korvane::Crellune::Logic {
 
 class LineFeature final : public Engine::Behaviour, public DrawingFeature {
     KORVANE_COMPONENT(LineFeature)
-  public:
+public:
     ToolFeature Feature() const override { return ToolFeature::Line; }
     void OnClickBegan(GameScriptManager& manager, const PointerSample& pointer) override;
     void OnClickReleased(GameScriptManager& manager, const PointerSample& pointer) override;
@@ -21,7 +21,7 @@ class LineFeature final : public Engine::Behaviour, public DrawingFeature {
     // The stroke being drawn, or null.
     LineScript* GetCurrentLine() const { return currentLine.Get(); }
 
-  private:
+private:
     Engine::Ref<LineScript> currentLine;
 };
 

@@ -8,7 +8,7 @@ namespace Korvane::Crellune::Logic {
 
 class StampFeature final : public Engine::Behaviour, public DrawingFeature {
     KORVANE_COMPONENT(StampFeature)
-  public:
+public:
     ToolFeature Feature() const override { return ToolFeature::Stamp; }
     void OnClickBegan(GameScriptManager& manager, const PointerSample& pointer) override;
     void OnClickReleased(GameScriptManager& manager, const PointerSample& pointer) override;
