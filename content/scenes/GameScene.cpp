@@ -17,6 +17,7 @@
 
 #include "content/scenes/PictureFrame.h"
 #include "content/scenes/Scenes.h"
+#include "content/scenes/SnapshotContent.h"
 #include "content/scenes/TrashDialog.h"
 #include "engine/animation/Animator.h"
 #include "engine/audio/AudioClip.h"
@@ -506,6 +507,8 @@ void BuildGameScene() {
     manager->thicknessSizeImages = thicknessImages;
     manager->drawCamera = camera;
     manager->CursorZoomOutput = zoom->GetComponent<UI::RawImage>();
+
+    BuildSnapshot(bar, hub, {canvasObject, cursor});
 }
 
 } // namespace Korvane::Crellune::Logic

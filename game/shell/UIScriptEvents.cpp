@@ -16,6 +16,7 @@
 #include "game/drawing/ToolScriptContent.h"
 #include "game/history/History.h"
 #include "game/shell/ConfirmScriptDialog.h"
+#include "game/snapshot/WebScriptPrint.h"
 
 namespace Korvane::Crellune::Logic {
 
@@ -76,6 +77,10 @@ void UIScriptEvents::NextButtonClickEvent() {
 
 void UIScriptEvents::PreviousButtonClickEvent() {
     if (GameScriptManager* s = Manager()) s->PreviousShape();
+}
+
+void UIScriptEvents::PrintClickEvent() {
+    if (WebScriptPrint* print = FindObjectOfType<WebScriptPrint>()) print->PrintScreen();
 }
 
 void UIScriptEvents::OnPointerEnterDrawArea() { GameScriptManager::pointerInDrawArea = true; }

@@ -33,6 +33,8 @@ public:
     void RedoClickEvent();
     void NextButtonClickEvent();
     void PreviousButtonClickEvent();
+    // The print button: the scene's snapshot takes a picture (nothing without one).
+    void PrintClickEvent();
 
     void OnPointerEnterDrawArea();
     void OnPointerExitDrawArea();
