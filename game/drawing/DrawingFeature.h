@@ -13,7 +13,7 @@ namespace Korvane::Crellune::Logic {
 class GameScriptManager;
 
 class DrawingFeature {
-public:
+  public:
     virtual ~DrawingFeature() = default;
 
     virtual ToolFeature Feature() const = 0;

@@ -42,7 +42,7 @@ enum class ToolFeature;
 
 class GameScriptManager final : public Engine::Behaviour {
     KORVANE_COMPONENT(GameScriptManager)
-public:
+  public:
     // --- Fields, authored unless a comment says otherwise ---
     // Shown at the pointer; has a sprite renderer and a child "Shadow" with its own.
     Engine::Ref<Engine::GameObject> cursor;
@@ -137,7 +137,7 @@ public:
     // The behaviour on this object that serves `feature`, or null.
     DrawingFeature* FindFeature(ToolFeature feature) const;
 
-private:
+  private:
     PointerSample SamplePointer() const;
     void DispatchTap(void (GameScriptManager::*onPress)());
     // Makes every non-cursor tool show its content number `index` as its icon.

@@ -12,7 +12,7 @@ namespace Korvane::Crellune::Logic {
 
 class FillFeature final : public Engine::Behaviour, public DrawingFeature {
     KORVANE_COMPONENT(FillFeature)
-public:
+  public:
     ToolFeature Feature() const override { return ToolFeature::Fill; }
     void OnClickBegan(GameScriptManager& manager, const PointerSample& pointer) override;
     void OnClickReleased(GameScriptManager& manager, const PointerSample& pointer) override;

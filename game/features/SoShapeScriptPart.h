@@ -18,7 +18,7 @@ namespace Korvane::Crellune::Logic {
 
 class SoShapeScriptPart final : public Engine::Behaviour, public FillablePart {
     KORVANE_COMPONENT(SoShapeScriptPart)
-public:
+  public:
     // The renderer's sorting order when the part was created, before any stored state.
     int initialSortingOrder = 0;
 
@@ -39,7 +39,7 @@ public:
     // Sum of the squared component differences below 1e-10.
     static bool SameColor(const Engine::Color& a, const Engine::Color& b);
 
-private:
+  private:
     Engine::Ref<Engine::SpriteRenderer> spriteRenderer;
     static inline float colorLerpSpeed = 7.0f;
 };

@@ -8,7 +8,7 @@
 namespace Korvane::Crellune::Logic {
 
 class FillablePart {
-public:
+  public:
     virtual ~FillablePart() = default;
     // The colour the part fades to from the next frame on.
     virtual void SetColor(const Engine::Color& color) = 0;

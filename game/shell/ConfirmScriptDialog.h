@@ -18,7 +18,7 @@ namespace Korvane::Crellune::Logic {
 
 class ConfirmScriptDialog final : public Engine::Behaviour {
     KORVANE_COMPONENT(ConfirmScriptDialog)
-public:
+  public:
     Engine::Ref<Engine::Animator> animator;
     // True between Show and Hide.
     bool visible = false;

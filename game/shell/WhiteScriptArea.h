@@ -13,7 +13,7 @@ namespace Korvane::Crellune::Logic {
 
 class WhiteScriptArea final : public Engine::Behaviour {
     KORVANE_COMPONENT(WhiteScriptArea)
-public:
+  public:
     void Awake() override;
     void OnEnable() override;
 
@@ -22,7 +22,7 @@ public:
     // The shared animator, or null (for checks from outside).
     static Engine::Animator* SharedAnimator() { return WhiteAreaAnimator.Get(); }
 
-private:
+  private:
     static inline Engine::Ref<Engine::Animator> WhiteAreaAnimator;
 };
 

@@ -22,7 +22,7 @@ void BuildSceneWithManager(int count) {
 }
 
 class ShapesManagerTest : public ::testing::Test {
-  protected:
+protected:
     void SetUp() override {
         SceneManager::RegisterScene("AlbumTest", [] { BuildSceneWithManager(5); });
         SceneManager::RegisterScene("GameTest", [] { BuildSceneWithManager(2); });
