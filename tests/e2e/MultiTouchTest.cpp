@@ -153,10 +153,13 @@ TEST_P(MultiTouchTest, TwoFingersPinchTheDrawing) {
     Move(2, b + Vector2{50, 0});
     Frames(1);
     EXPECT_NEAR(CameraScriptZoom::currentOrthographicSize, 4.0f, 1e-4f) << "100 px apart: 1.0 closer";
-    Up(1, a - Vector2{50, 0});
     Up(2, b + Vector2{50, 0});
     Frames(2);
     EXPECT_FALSE(CameraScriptZoom::isCameraZooming);
+    EXPECT_TRUE(GameScriptManager::pointerInDrawArea) << "the other finger is still on the drawing";
+    Up(1, a - Vector2{50, 0});
+    Frames(2);
+    EXPECT_FALSE(GameScriptManager::pointerInDrawArea);
     SettleCamera();
     EXPECT_EQ(middle->orthographicSize, 4);
 }
