@@ -15,6 +15,7 @@
 #include <string>
 #include <vector>
 
+#include "content/scenes/PictureCatalogue.h"
 #include "content/scenes/PictureFrame.h"
 #include "content/scenes/Scenes.h"
 #include "engine/animation/Animator.h"
@@ -22,11 +23,10 @@
 #include "engine/audio/AudioSource.h"
 #include "engine/core/Log.h"
 #include "engine/render/Camera.h"
-#include "engine/render/PictureObjects.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/Sprite.h"
 #include "engine/render/SpriteRenderer.h"
-#include "engine/render/SvgPicture.h"
+#include "engine/render/SvgDocument.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Layers.h"
 #include "engine/scene/World.h"
@@ -72,10 +72,6 @@ const Paint kPalette[] = {
     {"Pink", {0.976f, 0.545f, 0.733f, 1}},   {"Brown", {0.588f, 0.392f, 0.235f, 1}},
     {"Peach", {1.000f, 0.800f, 0.643f, 1}},  {"Charcoal", {0.255f, 0.275f, 0.322f, 1}},
 };
-
-const char* const kPictures[] = {"house", "cat", "fish", "flower", "car", "rocket"};
-// Pictures are rasterised sharp enough for 2.5x zoom; mip levels keep them smooth at 1x.
-constexpr float kPictureRasterScale = 2.5f;
 
 constexpr float kReferenceWidth = 1280, kReferenceHeight = 800;
 constexpr float kToolBarWidth = 128, kPaletteWidth = 232, kTopBarHeight = 88;
@@ -135,7 +131,8 @@ SpriteAsset TintedIconSprite(const std::string& icon, const Paint& paint) {
             auto mix = [&](uint8_t s, uint8_t d) {
                 return static_cast<uint8_t>((s * sa + d * da * (1 - sa)) / oa + 0.5f);
             };
-            dst = {mix(tint.r, dst.r), mix(tint.g, dst.g), mix(tint.b, dst.b), static_cast<uint8_t>(oa * 255 + 0.5f)};
+            dst = {mix(tint.r, dst.r), mix(tint.g, dst.g), mix(tint.b, dst.b),
+                   static_cast<uint8_t>(oa * 255 + 0.5f)};
         }
     }
     return cache[key] = MakeSprite(std::move(base), key, {0.5f, 0.5f}, 200);
@@ -160,10 +157,11 @@ SpriteAsset DotSprite(int diameter) {
     auto& cache = SpriteCache();
     if (auto it = cache.find(key); it != cache.end()) return it->second;
     char svg[256];
-    std::snprintf(svg, sizeof svg,
-                  R"svg(<svg xmlns="http://www.w3.org/2000/svg" width="64" height="64" viewBox="0 0 64 64">)svg"
-                  R"svg(<circle cx="32" cy="32" r="%d" fill="#ffffff"/></svg>)svg",
-                  diameter / 2);
+    std::snprintf(
+        svg, sizeof svg,
+        R"svg(<svg xmlns="http://www.w3.org/2000/svg" width="64" height="64" viewBox="0 0 64 64">)svg"
+        R"svg(<circle cx="32" cy="32" r="%d" fill="#ffffff"/></svg>)svg",
+        diameter / 2);
     return cache[key] = MakeSprite(RasteriseText(svg, 64), key);
 }
 
@@ -173,20 +171,13 @@ AudioClipAsset Clip(const std::string& relative) {
     return cache[relative] = AudioClip::Load(ContentPath(relative));
 }
 
-// Read once per process (the catalogue survives), so nothing keeps the rasters after the build.
-SvgPicture LoadPicture(const std::string& name) {
-    SvgPicture picture = SvgPicture::Load(ContentPath("assets/pictures/" + name + ".svg"), kPictureRasterScale);
-    if (!picture.ok) Debug::LogError("Game scene: picture " + name + " cannot be read: " + picture.error);
-    for (const std::string& w : picture.warnings) Debug::LogWarning("Game scene: picture " + name + ": " + w);
-    return picture;
-}
-
 std::shared_ptr<AnimatorController> SelectionController() {
     static const auto controller = [] {
         auto normal = std::make_shared<AnimationClip>("Normal");
         normal->AnimateScale("", {{0, Vector3::one()}});
         auto selected = std::make_shared<AnimationClip>("Selected");
-        selected->AnimateScale("", {{0, Vector3::one()}, {0.08f, {1.22f, 1.22f, 1}}, {0.16f, {1.15f, 1.15f, 1}}});
+        selected->AnimateScale("",
+                               {{0, Vector3::one()}, {0.08f, {1.22f, 1.22f, 1}}, {0.16f, {1.15f, 1.15f, 1}}});
         auto c = std::make_shared<AnimatorController>("Selection");
         c->AddParameter("RunScale", AnimatorControllerParameterType::Bool);
         c->AddState("Normal", normal);
@@ -223,8 +214,8 @@ RectTransform* AddRect(GameObject* o, Vector2 anchorMin, Vector2 anchorMax, Vect
     return rect;
 }
 
-GameObject* UIObject(const std::string& name, Transform* parent, Vector2 anchorMin, Vector2 anchorMax, Vector2 pivot,
-                     Vector2 position, Vector2 size) {
+GameObject* UIObject(const std::string& name, Transform* parent, Vector2 anchorMin, Vector2 anchorMax,
+                     Vector2 pivot, Vector2 position, Vector2 size) {
     GameObject* o = GameObject::Create(name, parent);
     AddRect(o, anchorMin, anchorMax, pivot, position, size);
     return o;
@@ -263,8 +254,10 @@ GameObject* PaintTemplate(const std::string& icon, const Paint& paint) {
     return t;
 }
 
-Tool* MakeTool(const std::string& name, Transform* bar, int slot, const SpriteAsset& icon, Ref<UIScriptEvents> hub) {
-    GameObject* o = UIObject(name, bar, {0.5f, 1}, {0.5f, 1}, {0.5f, 0.5f}, {0, -64 - 108.0f * slot}, {92, 92});
+Tool* MakeTool(const std::string& name, Transform* bar, int slot, const SpriteAsset& icon,
+               Ref<UIScriptEvents> hub) {
+    GameObject* o =
+        UIObject(name, bar, {0.5f, 1}, {0.5f, 1}, {0.5f, 0.5f}, {0, -64 - 108.0f * slot}, {92, 92});
     AddImage(o, icon);
     AddSelectionLook(o);
     Tool* tool = o->AddComponent<Tool>();
@@ -279,11 +272,13 @@ Tool* MakeTool(const std::string& name, Transform* bar, int slot, const SpriteAs
     return tool;
 }
 
-Tool* MakeFillTool(const std::string& name, const std::string& icon, Transform* bar, int slot, Ref<UIScriptEvents> hub) {
+Tool* MakeFillTool(const std::string& name, const std::string& icon, Transform* bar, int slot,
+                   Ref<UIScriptEvents> hub) {
     Tool* tool = MakeTool(name, bar, slot, TintedIconSprite(icon, kPalette[0]), hub);
     tool->feature = ToolFeature::Fill;
     tool->audioClip = Clip("assets/sounds/fill.wav");
-    for (const Paint& paint : kPalette) tool->contents.emplace_back(PaintTemplate(icon, paint)->transform());
+    for (const Paint& paint : kPalette)
+        tool->contents.emplace_back(PaintTemplate(icon, paint)->transform());
     return tool;
 }
 
@@ -292,23 +287,7 @@ void BuildCatalogue() {
     GameObject* o = GameObject::Create("ShapesManager");
     ShapesManager* manager = o->AddComponent<ShapesManager>();
     if (ShapesManager::instance) return; // the survivor keeps its catalogue; this copy goes
-    int outline = SortingLayerId("Outline");
-    for (const char* name : kPictures) {
-        const SvgPicture svg = LoadPicture(name);
-        if (!svg.ok) continue;
-        PictureObjectSettings settings;
-        settings.asTemplate = true;
-        settings.name = name;
-        settings.pixelsPerUnit = 100 * svg.scale; // world size independent of the raster scale
-        GameObject* picture = PictureObjects::Build(svg, settings);
-        if (!picture) continue;
-        picture->AddComponent<RectTransform>()->SetSizeDelta({svg.width / settings.pixelsPerUnit, svg.height / settings.pixelsPerUnit});
-        if (Transform* parts = picture->transform()->Find("Parts"))
-            for (Transform* part : parts->Children()) part->gameObject()->AddComponent<SoShapeScriptPart>();
-        if (Transform* ink = picture->transform()->Find("Outline"))
-            if (auto* renderer = ink->GetComponent<SpriteRenderer>()) renderer->sortingLayerID = outline;
-        manager->shapes.push_back({true, picture});
-    }
+    AddCataloguePictures(*manager);
 }
 
 void BuildShapesCanvas() {
@@ -402,17 +381,26 @@ void BuildGameScene() {
     top->GetComponent<RectTransform>()->SetOffsetMax({-kPaletteWidth, 0});
     AddImage(top, nullptr, kPanel);
     Transform* bar = top->transform();
-    auto topButton = [&](const char* name, const char* icon, Vector2 anchor, float x, std::function<void()> onClick) {
+    auto topButton = [&](const char* name, const char* icon, Vector2 anchor, float x,
+                         std::function<void()> onClick) {
         GameObject* b = UIObject(name, bar, anchor, anchor, {0.5f, 0.5f}, {x, 0}, {68, 68});
         AddImage(b, IconSprite(icon));
         return AddButton(b, std::move(onClick));
     };
-    topButton("UndoButton", "icon-undo", {0, 0.5f}, 56, [hub] { if (hub) hub->UndoClickEvent(); })->interactable = false;
-    topButton("RedoButton", "icon-redo", {0, 0.5f}, 136, [hub] { if (hub) hub->RedoClickEvent(); })->interactable = false;
-    topButton("PreviousButton", "icon-previous", {0.5f, 0.5f}, -110,
-              [hub] { if (hub) hub->PreviousButtonClickEvent(); });
-    topButton("NextButton", "icon-next", {0.5f, 0.5f}, 110, [hub] { if (hub) hub->NextButtonClickEvent(); });
-    GameObject* counter = UIObject("ShapeOrder", bar, {0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {140, 64});
+    topButton("UndoButton", "icon-undo", {0, 0.5f}, 56, [hub] {
+        if (hub) hub->UndoClickEvent();
+    })->interactable = false;
+    topButton("RedoButton", "icon-redo", {0, 0.5f}, 136, [hub] {
+        if (hub) hub->RedoClickEvent();
+    })->interactable = false;
+    topButton("PreviousButton", "icon-previous", {0.5f, 0.5f}, -110, [hub] {
+        if (hub) hub->PreviousButtonClickEvent();
+    });
+    topButton("NextButton", "icon-next", {0.5f, 0.5f}, 110, [hub] {
+        if (hub) hub->NextButtonClickEvent();
+    });
+    GameObject* counter =
+        UIObject("ShapeOrder", bar, {0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {140, 64});
     auto* counterText = counter->AddComponent<UI::Text>();
     counterText->fontSize = 40;
     counterText->fontStyle = UI::FontStyle::Bold;
@@ -439,8 +427,8 @@ void BuildGameScene() {
     std::vector<Ref<UI::Image>> thicknessImages;
     std::vector<ThicknessSize*> thicknesses;
     for (int i = 0; i < 4; ++i) {
-        GameObject* t = UIObject("Thickness-" + std::to_string(i + 1), tools, {0.5f, 0}, {0.5f, 0}, {0.5f, 0.5f},
-                                 {0, 48 + 66.0f * (3 - i)}, {60, 60});
+        GameObject* t = UIObject("Thickness-" + std::to_string(i + 1), tools, {0.5f, 0}, {0.5f, 0},
+                                 {0.5f, 0.5f}, {0, 48 + 66.0f * (3 - i)}, {60, 60});
         thicknessImages.emplace_back(AddImage(t, DotSprite(dotDiameters[i]), kInk));
         ThicknessSize* size = t->AddComponent<ThicknessSize>();
         size->value = thicknessValues[i];
@@ -454,7 +442,8 @@ void BuildGameScene() {
     // Colours of the current tool.
     GameObject* palette = UIObject("Palette", ui, {1, 0}, {1, 1}, {1, 0.5f}, {0, 0}, {kPaletteWidth, 0});
     AddImage(palette, nullptr, kPanel);
-    GameObject* contents = UIObject("ToolContents", palette->transform(), {0, 0}, {1, 1}, {0.5f, 0.5f}, {0, 0}, {0, 0});
+    GameObject* contents =
+        UIObject("ToolContents", palette->transform(), {0, 0}, {1, 1}, {0.5f, 0.5f}, {0, 0}, {0, 0});
     auto* grid = contents->AddComponent<UI::GridLayoutGroup>();
     grid->constraint = UI::GridLayoutGroup::Constraint::FixedColumnCount;
     grid->constraintCount = 2;
@@ -462,7 +451,8 @@ void BuildGameScene() {
     grid->padding = {12, 12, 16, 16};
 
     // The cursor magnifier's output (shown only while a stroke is drawn).
-    GameObject* zoom = UIObject("CursorZoomOutput", ui, {1, 0}, {1, 0}, {1, 0}, {-kPaletteWidth - 16, 16}, {180, 180});
+    GameObject* zoom =
+        UIObject("CursorZoomOutput", ui, {1, 0}, {1, 0}, {1, 0}, {-kPaletteWidth - 16, 16}, {180, 180});
     zoom->AddComponent<UI::RawImage>()->raycastTarget = false;
 
     // The cursor, above everything.
