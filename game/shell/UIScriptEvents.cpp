@@ -1,12 +1,16 @@
 #include "game/shell/UIScriptEvents.h"
 
+#include "engine/core/Log.h"
+#include "engine/scene/GameObject.h"
 #include "engine/scene/World.h"
 #include "game/camera/CameraScriptDrag.h"
 #include "game/drawing/GameScriptManager.h"
+#include "game/drawing/ThicknessSize.h"
 #include "game/drawing/Tool.h"
 #include "game/drawing/ToolScriptContent.h"
-#include "game/drawing/ThicknessSize.h"
 #include "game/history/History.h"
+#include "game/shell/ConfirmScriptDialog.h"
+#include "game/snapshot/WebScriptPrint.h"
 
 namespace Korvane::Crellune::Logic {
 
@@ -69,6 +73,10 @@ void UIScriptEvents::PreviousButtonClickEvent() {
     if (GameScriptManager* s = Manager()) s->PreviousShape();
 }
 
+void UIScriptEvents::PrintClickEvent() {
+    if (WebScriptPrint* print = FindObjectOfType<WebScriptPrint>()) print->PrintScreen();
+}
+
 void UIScriptEvents::OnPointerEnterDrawArea() { GameScriptManager::pointerInDrawArea = true; }
 void UIScriptEvents::OnPointerExitDrawArea() { GameScriptManager::pointerInDrawArea = false; }
 void UIScriptEvents::OnDrawAreaClickDown() { GameScriptManager::clickDownOnDrawArea = true; }
@@ -85,6 +93,29 @@ void UIScriptEvents::ChangeCursorToArrow() {
 
 void UIScriptEvents::ChangeCursorToCurrentSprite() {
     if (GameScriptManager* s = Manager()) s->ChangeCursorToCurrentSprite();
+}
+
+void UIScriptEvents::ShowTrashConfirmDialog() {
+    if (!GameScriptManager::clickDownOnDrawArea) GameScriptManager::interactable = false;
+    GameObject* dialog = GameObject::Find("TrashConfirmDialog");
+    if (!dialog) return;
+    if (auto* confirm = dialog->GetComponent<ConfirmScriptDialog>()) confirm->Show();
+}
+
+void UIScriptEvents::TrashConfirmDialogEvent(GameObject* value) {
+    if (!value || !value->IsAlive()) return;
+    if (value->name == "YesButton") {
+        Debug::Log("Trash Confirm Dialog : Yes button clicked");
+        if (GameScriptManager* s = Manager()) s->CleanCurrentShapeScreen();
+    } else if (value->name == "NoButton") {
+        Debug::Log("Trash Confirm Dialog : No button clicked");
+    }
+    // A button outside any dialog hides nothing; the gate is handed back all the same.
+    if (auto* dialog = value->GetComponentInParent<ConfirmScriptDialog>()) dialog->Hide();
+    // Back to a press held on the drawing area. With none held the gate stays closed: a tap on
+    // the answer whose press and release fall in one frame would otherwise reach the drawing
+    // under the button in this frame's update.
+    GameScriptManager::interactable = GameScriptManager::clickDownOnDrawArea;
 }
 
 } // namespace Korvane::Crellune::Logic

@@ -7,6 +7,10 @@
 
 #include "engine/scene/Component.h"
 
+namespace Korvane::Engine {
+class GameObject;
+}
+
 namespace Korvane::Crellune::Logic {
 
 class Tool;
@@ -23,6 +27,8 @@ public:
     void RedoClickEvent();
     void NextButtonClickEvent();
     void PreviousButtonClickEvent();
+    // The print button: the scene's snapshot takes a picture (nothing without one).
+    void PrintClickEvent();
 
     void OnPointerEnterDrawArea();
     void OnPointerExitDrawArea();
@@ -35,6 +41,14 @@ public:
 
     void ChangeCursorToArrow();
     void ChangeCursorToCurrentSprite();
+
+    // Asks whether to clear the picture: closes the gate (unless a press on the drawing area is
+    // held) and shows the active "TrashConfirmDialog".
+    void ShowTrashConfirmDialog();
+    // An answer button of the clear question: "YesButton" clears the current picture. Any button
+    // hides the dialog it sits in (the nearest ConfirmScriptDialog up from it) and gives the gate
+    // back: open while a press on the drawing area is held, closed otherwise.
+    void TrashConfirmDialogEvent(Engine::GameObject* value);
 };
 
 } // namespace Korvane::Crellune::Logic
