@@ -79,7 +79,7 @@ double ColouringPage::FitScale(double wanted) const {
     return scale;
 }
 
-ColouringPage::Raster ColouringPage::Rasterise(double scale) const {
+ColouringPage::Raster ColouringPage::Rasterise(double scale, const std::atomic<bool>* cancel) const {
     Raster raster;
     if (!ok) return raster;
     const RectInt size = document->RasterSize(scale);
@@ -88,13 +88,16 @@ ColouringPage::Raster ColouringPage::Rasterise(double scale) const {
     raster.width = size.width;
     raster.height = size.height;
     raster.parts.reserve(parts.size());
+    auto cancelled = [cancel] { return cancel && cancel->load(std::memory_order_relaxed); };
     for (const Part& part : parts) {
+        if (cancelled()) return {};
         std::string problem;
         raster.parts.push_back(part.bounds.width > 0
                                    ? document->RenderElement(part.id, scale, {255, 255, 255, 0}, &problem)
                                    : SvgElementRaster{});
         if (!problem.empty()) raster.problems.push_back("part \"" + part.id + "\": " + problem);
     }
+    if (cancelled()) return {};
     std::string problem;
     raster.outline = document->RenderDocument(scale, {kPartsGroupId}, &problem);
     if (!problem.empty()) raster.problems.push_back("outline: " + problem);

@@ -18,6 +18,7 @@
 // whose raster stays within kRasterBudgetPixels.
 #pragma once
 
+#include <atomic>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -60,8 +61,9 @@ struct ColouringPage {
 
     // The largest scale <= `wanted` whose raster fits the budget (and cairo's size limit).
     double FitScale(double wanted) const;
-    // Needs ok; an empty raster (scale 0) for a scale that gives no pixels.
-    Raster Rasterise(double scale) const;
+    // Needs ok; an empty raster (scale 0) for a scale that gives no pixels, or when `cancel` is
+    // set while it runs (checked between parts). Safe on any thread.
+    Raster Rasterise(double scale, const std::atomic<bool>* cancel = nullptr) const;
 };
 
 } // namespace Korvane::Crellune::Logic

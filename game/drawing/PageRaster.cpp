@@ -1,7 +1,9 @@
 #include "game/drawing/PageRaster.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
+#include <thread>
 
 #include "engine/core/Log.h"
 #include "engine/physics2d/AlphaMaskCollider2D.h"
@@ -41,6 +43,21 @@ std::shared_ptr<Sprite> SpriteOf(Image&& image, float pixelsPerUnit, const std::
 }
 
 } // namespace
+
+// A raster made on its own thread. The thread holds the page, so the document outlives it; the
+// owner cancels and joins it when it no longer wants the result.
+struct PageRaster::Job {
+    double scale = 0;
+    std::atomic<bool> cancel{false};
+    std::atomic<bool> done{false};
+    ColouringPage::Raster result;
+    std::thread thread;
+
+    ~Job() {
+        cancel = true;
+        if (thread.joinable()) thread.join();
+    }
+};
 
 PageRaster::PageRaster(const PageRaster& other)
     : Behaviour(other), PreRenderListener(other), page(other.page),
@@ -82,23 +99,59 @@ double PageRaster::ShownScale() const {
 }
 
 void PageRaster::OnPreRender() {
+    if (job && job->done) FinishUpgrade();
     const double shown = ShownScale();
     if (!(shown > 0)) return;
     if (rasterScale > 0 && shown <= rasterScale * kTolerance) return;
-    RasteriseAt(rasterScale > 0 ? shown * kHeadroom : shown);
+    if (rasterScale == 0) {
+        RasteriseAt(shown);
+        return;
+    }
+    // Sharper on the worker; one at a time, and only if the one under way is not enough.
+    if (job && shown <= job->scale * kTolerance) return;
+    const double scale = Capped(shown * kHeadroom);
+    if (scale > rasterScale && (!job || scale > job->scale)) StartUpgrade(scale);
+}
+
+void PageRaster::StartUpgrade(double scale) {
+    job.reset(); // a smaller one under way is cancelled
+    auto next = std::make_shared<Job>();
+    next->scale = scale;
+    Job* raw = next.get();
+    std::shared_ptr<const ColouringPage> source = page;
+    next->thread = std::thread([raw, source] {
+        raw->result = source->Rasterise(raw->scale, &raw->cancel);
+        raw->done = true;
+    });
+    job = std::move(next);
+}
+
+void PageRaster::FinishUpgrade() {
+    std::shared_ptr<Job> finished = std::move(job);
+    if (finished->thread.joinable()) finished->thread.join();
+    for (const std::string& problem : finished->result.problems)
+        Debug::LogWarning("Picture \"" + page->name + "\": " + problem);
+    if (finished->result.scale > rasterScale) Apply(std::move(finished->result));
+}
+
+double PageRaster::Capped(double wanted) {
+    if (!page || !page->ok) return 0;
+    const double scale = page->FitScale(wanted);
+    if (scale > 0 && scale < wanted * 0.999 && !*budgetReported) {
+        *budgetReported = true;
+        const RectInt got = page->document->RasterSize(scale);
+        auto side = [wanted](double length) { return std::to_string(int64_t(std::ceil(length * wanted))); };
+        Debug::LogWarning("Picture \"" + page->name + "\": a " + side(page->width) + "x" +
+                          side(page->height) + " raster is over the memory budget; drawn at " +
+                          std::to_string(got.width) + "x" + std::to_string(got.height));
+    }
+    return scale;
 }
 
 void PageRaster::RasteriseAt(double wanted) {
-    if (!page || !page->ok) return;
-    const double scale = page->FitScale(wanted);
+    const double scale = Capped(wanted);
     if (!(scale > 0) || scale <= rasterScale) return; // capped at what is shown already
-    if (scale < wanted * 0.999 && !*budgetReported) {
-        *budgetReported = true;
-        const RectInt asked = page->document->RasterSize(wanted), got = page->document->RasterSize(scale);
-        Debug::LogWarning("Picture \"" + page->name + "\": a " + std::to_string(asked.width) + "x" +
-                          std::to_string(asked.height) + " raster is over the memory budget; drawn at " +
-                          std::to_string(got.width) + "x" + std::to_string(got.height));
-    }
+    job.reset();
     ColouringPage::Raster raster = page->Rasterise(scale);
     for (const std::string& problem : raster.problems)
         Debug::LogWarning("Picture \"" + page->name + "\": " + problem);
@@ -137,6 +190,7 @@ void PageRaster::Apply(ColouringPage::Raster&& raster) {
 }
 
 void PageRaster::Release() {
+    job.reset();
     if (rasterScale == 0) return;
     rasterScale = 0;
     Transform* root = transform();

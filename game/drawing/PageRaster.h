@@ -7,9 +7,11 @@
 //   the part colliders no mask. Hiding the page releases them.
 // - Right before a frame is drawn (PreRender) it works out how many screen pixels a document
 //   pixel takes through every camera that sees the page, and rasterises the page when it has no
-//   raster or when the one it has would be magnified (zooming in). Going up it asks for a
-//   quarter more than needed, so a zoom gesture does not redraw the page at every step. Zooming
-//   out keeps the sharper raster; mip levels draw it smaller.
+//   raster or when the one it has would be magnified (zooming in). The first raster is made at
+//   once (the frame shows the page); a sharper one is made on a worker thread while the current
+//   one stays on screen, and replaces it in the first frame after it is done. Going up it asks
+//   for a quarter more than needed, so a zoom gesture does not redraw the page at every step.
+//   Zooming out keeps the sharper raster; mip levels draw it smaller.
 // - Each part gets its own cropped texture and an 8-bit alpha mask made from the same pixels, so
 //   the point query hits the part whose pixel shows under the pointer at any raster size.
 // - The raster size is capped by the page's memory budget; the first capped raster of a page is
@@ -47,15 +49,22 @@ class PageRaster final : public Engine::Behaviour, public Engine::PreRenderListe
     double ShownScale() const;
     // The scale of the rasters on the parts now; 0 when released.
     double RasterScale() const { return rasterScale; }
+    // A sharper raster is being made on the worker thread.
+    bool Upgrading() const { return job != nullptr; }
     // Rasterises at `scale` (capped by the budget) and puts the result on the parts now.
     void RasteriseAt(double scale);
-    // Drops every raster (sprites and masks).
+    // Drops every raster (sprites and masks) and any raster still being made.
     void Release();
 
   private:
+    struct Job;
+    double Capped(double wanted);
+    void StartUpgrade(double scale);
+    void FinishUpgrade();
     void Apply(ColouringPage::Raster&& raster);
     double rasterScale = 0;
     std::shared_ptr<bool> budgetReported = std::make_shared<bool>(false);
+    std::shared_ptr<Job> job;
 };
 
 } // namespace Korvane::Crellune::Logic

@@ -3,11 +3,13 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <cmath>
 #include <filesystem>
 #include <fstream>
 #include <set>
 #include <string>
+#include <thread>
 
 #include "engine/Runtime.h"
 #include "engine/core/Log.h"
@@ -222,6 +224,15 @@ class PageRasterTest : public ::testing::Test {
     static SpriteRenderer* Part(GameObject* root, const std::string& id) {
         return root->transform()->Find("Parts")->Find(id)->GetComponent<SpriteRenderer>();
     }
+    // Frames until the sharper raster made on the worker thread is on the parts.
+    void StepUntilSharp(PageRaster* raster) {
+        engine.Step(1 / 60.f);
+        for (int i = 0; i < 500 && raster->Upgrading(); ++i) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+            engine.Step(1 / 60.f);
+        }
+        ASSERT_FALSE(raster->Upgrading());
+    }
     static std::string HitName(Vector2 p) {
         Collider2D* c = Physics2D::OverlapPoint(p);
         return c ? c->gameObject()->name : "-";
@@ -303,8 +314,12 @@ TEST_F(PageRasterTest, ZoomingInRasterisesSharperOnlyWhenNeededAndHitsStayExact)
     engine.Step(1 / 60.f);
     EXPECT_EQ(raster->RasterScale(), first);
 
-    camera->orthographicSize = 8; // three times closer: sharper, with headroom
+    camera->orthographicSize = 8; // three times closer: sharper, with headroom, made aside
     engine.Step(1 / 60.f);
+    EXPECT_TRUE(raster->Upgrading());
+    EXPECT_EQ(raster->RasterScale(), first) << "the current raster stays until the sharper one is done";
+    EXPECT_EQ(HitName({1.5f, 1.1f}), "sun");
+    StepUntilSharp(raster);
     EXPECT_NEAR(raster->RasterScale(), first * 3 * 1.25, 1e-3);
     EXPECT_GT(CheckHitsMatchPixels(root), 5000);
     EXPECT_EQ(HitName({1.5f, 1.1f}), "sun");
@@ -312,6 +327,15 @@ TEST_F(PageRasterTest, ZoomingInRasterisesSharperOnlyWhenNeededAndHitsStayExact)
     camera->orthographicSize = 24; // zooming out keeps the sharper raster
     engine.Step(1 / 60.f);
     EXPECT_NEAR(raster->RasterScale(), first * 3 * 1.25, 1e-3);
+
+    // Hidden while a sharper raster is being made: it is dropped, and nothing is left behind.
+    camera->orthographicSize = 2;
+    engine.Step(1 / 60.f);
+    EXPECT_TRUE(raster->Upgrading());
+    root->SetActive(false);
+    EXPECT_FALSE(raster->Upgrading());
+    EXPECT_EQ(raster->RasterScale(), 0);
+    EXPECT_EQ(Part(root, "sky")->sprite, nullptr);
 }
 
 TEST_F(PageRasterTest, TemplatesStayEmptyAndCopiesRasteriseOnTheirOwn) {
