@@ -26,12 +26,12 @@ struct AlphaMask {
 
 class AlphaMaskCollider2D final : public Collider2D {
     KORVANE_COMPONENT(AlphaMaskCollider2D)
-  public:
+public:
     std::shared_ptr<const AlphaMask> mask;
     Rect area;
     uint8_t alphaThreshold = 128;
 
-  protected:
+protected:
     bool ContainsLocal(Vector2 local, Vector2 world) const override;
 };
 

@@ -42,7 +42,7 @@ struct SvgChild {
 };
 
 class SvgDocument {
-  public:
+public:
     ~SvgDocument();
     SvgDocument(const SvgDocument&) = delete;
     SvgDocument& operator=(const SvgDocument&) = delete;
@@ -72,7 +72,7 @@ class SvgDocument {
 
     static std::mutex& LibraryLock();
 
-  private:
+private:
     SvgDocument() = default;
     std::string bytes;
     RsvgHandle* handle = nullptr;

@@ -10,10 +10,10 @@
 namespace Korvane::Engine {
 
 class PreRenderListener {
-  public:
+public:
     virtual void OnPreRender() = 0;
 
-  protected:
+protected:
     ~PreRenderListener() = default;
 };
 

@@ -42,7 +42,7 @@ struct PageObjectSettings {
 };
 
 class PageObjects {
-  public:
+public:
     static Engine::GameObject* Load(const std::string& path, const PageObjectSettings& settings = {});
     static Engine::GameObject* Build(std::shared_ptr<const ColouringPage> page,
                                      const PageObjectSettings& settings = {});

@@ -79,10 +79,13 @@ void PageRaster::OnDisable() {
 double PageRaster::ShownScale() const {
     const Transform* root = transform();
     if (!root || !page || !page->ok || !(documentPixelsPerUnit > 0)) return 0;
-    const Vector3 scale = root->lossyScale();
+    // Measured on what draws: the parts' group (a thumbnail may scale the children, not the root).
+    const Transform* drawn = root->Find(ColouringPage::kPartsGroupId);
+    if (!drawn) drawn = root;
+    const Vector3 scale = drawn->lossyScale();
     const float unitsPerDocPixel = std::max(std::abs(scale.x), std::abs(scale.y)) / documentPixelsPerUnit;
     // The page's world rectangle, to skip cameras that look elsewhere.
-    const Vector3 centre = root->position();
+    const Vector3 centre = drawn->position();
     const float halfW = float(page->width) * 0.5f * std::abs(scale.x) / documentPixelsPerUnit;
     const float halfH = float(page->height) * 0.5f * std::abs(scale.y) / documentPixelsPerUnit;
     const uint32_t layerBit = 1u << (gameObject()->layer & 31);

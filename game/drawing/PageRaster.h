@@ -31,7 +31,7 @@ namespace Korvane::Crellune::Logic {
 
 class PageRaster final : public Engine::Behaviour, public Engine::PreRenderListener {
     KORVANE_COMPONENT(PageRaster)
-  public:
+public:
     PageRaster() = default;
     PageRaster(const PageRaster& other);
     ~PageRaster() override;
@@ -56,7 +56,7 @@ class PageRaster final : public Engine::Behaviour, public Engine::PreRenderListe
     // Drops every raster (sprites and masks) and any raster still being made.
     void Release();
 
-  private:
+private:
     struct Job;
     double Capped(double wanted);
     void StartUpgrade(double scale);

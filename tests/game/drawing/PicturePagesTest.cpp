@@ -347,6 +347,13 @@ TEST_F(PageRasterTest, TemplatesStayEmptyAndCopiesRasteriseOnTheirOwn) {
     EXPECT_EQ(Part(tmpl, "sky")->sprite, nullptr);
     EXPECT_NEAR(copy->GetComponent<PageRaster>()->RasterScale(), 0.25 * 800.0 / 48 / 10, 1e-4);
     EXPECT_EQ(HitName({1.5f * 0.25f, 1.1f * 0.25f}), "sun");
+
+    // An album thumbnail scales the children, not the root: measured on what draws.
+    GameObject* thumbnail = Instantiate(tmpl);
+    thumbnail->transform()->localPosition = {20, 0, 0};
+    for (Transform* child : thumbnail->transform()->Children()) child->localScale = {0.5f, 0.5f, 1};
+    engine.Step(1 / 60.f);
+    EXPECT_NEAR(thumbnail->GetComponent<PageRaster>()->RasterScale(), 0.5 * 800.0 / 48 / 10, 1e-4);
 }
 
 TEST_F(PageRasterTest, APageOverTheMemoryBudgetIsDrawnAtTheLargestSizeThatFitsLoggedOnce) {
