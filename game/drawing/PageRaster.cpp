@@ -105,15 +105,24 @@ void PageRaster::OnPreRender() {
     if (job && job->done) FinishUpgrade();
     const double shown = ShownScale();
     if (!(shown > 0)) return;
-    if (rasterScale > 0 && shown <= rasterScale * kTolerance) return;
-    if (rasterScale == 0) {
+    if (!base) {
         RasteriseAt(shown);
         return;
     }
+    // Back at (or below) the size first shown: the base raster again, exactly as it was.
+    if (shown <= base->scale * kTolerance) {
+        job.reset();
+        zoomed.reset();
+        Show(base);
+        return;
+    }
+    if (zoomed) Show(zoomed);
+    if (zoomed && shown <= zoomed->scale * kTolerance) return;
     // Sharper on the worker; one at a time, and only if the one under way is not enough.
     if (job && shown <= job->scale * kTolerance) return;
     const double scale = Capped(shown * kHeadroom);
-    if (scale > rasterScale && (!job || scale > job->scale)) StartUpgrade(scale);
+    if (scale > std::max(base->scale, zoomed ? zoomed->scale : 0.0) && (!job || scale > job->scale))
+        StartUpgrade(scale);
 }
 
 void PageRaster::StartUpgrade(double scale) {
@@ -134,7 +143,7 @@ void PageRaster::FinishUpgrade() {
     if (finished->thread.joinable()) finished->thread.join();
     for (const std::string& problem : finished->result.problems)
         Debug::LogWarning("Picture \"" + page->name + "\": " + problem);
-    if (finished->result.scale > rasterScale) Apply(std::move(finished->result));
+    if (finished->result.scale > 0) zoomed = MakeLook(std::move(finished->result));
 }
 
 double PageRaster::Capped(double wanted) {
@@ -153,49 +162,66 @@ double PageRaster::Capped(double wanted) {
 
 void PageRaster::RasteriseAt(double wanted) {
     const double scale = Capped(wanted);
-    if (!(scale > 0) || scale <= rasterScale) return; // capped at what is shown already
+    if (!(scale > 0) || (base && scale <= base->scale)) return; // capped at what is there already
     job.reset();
+    zoomed.reset();
     ColouringPage::Raster raster = page->Rasterise(scale);
     for (const std::string& problem : raster.problems)
         Debug::LogWarning("Picture \"" + page->name + "\": " + problem);
-    if (raster.scale > 0) Apply(std::move(raster));
+    if (raster.scale <= 0) return;
+    base = MakeLook(std::move(raster));
+    Show(base);
 }
 
-void PageRaster::Apply(ColouringPage::Raster&& raster) {
-    Transform* root = transform();
+std::shared_ptr<PageRaster::Look> PageRaster::MakeLook(ColouringPage::Raster&& raster) const {
+    auto look = std::make_shared<Look>();
+    look->scale = raster.scale;
     const float ppu = float(documentPixelsPerUnit * raster.scale);
     const float halfW = raster.width * 0.5f, halfH = raster.height * 0.5f;
+    look->parts.resize(raster.parts.size());
+    for (size_t i = 0; i < raster.parts.size() && i < page->parts.size(); ++i) {
+        SvgElementRaster& part = raster.parts[i];
+        Look::Part& out = look->parts[i];
+        if (part.image.Empty()) continue;
+        const RectInt& p = part.placement;
+        out.position = {(p.x + p.width * 0.5f - halfW) / ppu, (halfH - p.y - p.height * 0.5f) / ppu};
+        out.mask = MaskOf(part.image);
+        out.sprite = SpriteOf(std::move(part.image), ppu, page->parts[i].id);
+    }
+    look->outline = SpriteOf(std::move(raster.outline), ppu, "Outline");
+    return look;
+}
+
+void PageRaster::Show(const std::shared_ptr<Look>& next) {
+    if (!next || shown == next) return;
+    shown = next;
+    const Look& look = *next;
+    Transform* root = transform();
     if (Transform* parts = root->Find(ColouringPage::kPartsGroupId)) {
         // Children are matched by name; an id that is missing among them is skipped.
-        for (size_t i = 0; i < page->parts.size() && i < raster.parts.size(); ++i) {
+        for (size_t i = 0; i < page->parts.size() && i < look.parts.size(); ++i) {
             Transform* child = parts->Find(page->parts[i].id);
             if (!child) continue;
-            SvgElementRaster& part = raster.parts[i];
-            const RectInt& p = part.placement;
-            auto* renderer = child->GetComponent<SpriteRenderer>();
-            auto* collider = child->GetComponent<AlphaMaskCollider2D>();
-            std::shared_ptr<const AlphaMask> mask = part.image.Empty() ? nullptr : MaskOf(part.image);
-            std::shared_ptr<Sprite> sprite = SpriteOf(std::move(part.image), ppu, page->parts[i].id);
-            if (sprite)
-                child->localPosition = {(p.x + p.width * 0.5f - halfW) / ppu,
-                                        (halfH - p.y - p.height * 0.5f) / ppu, child->localPosition.z};
-            if (renderer) renderer->sprite = sprite;
-            if (collider) {
-                collider->mask = std::move(mask);
-                collider->area = sprite ? sprite->localRect() : Rect{};
+            const Look::Part& part = look.parts[i];
+            if (part.sprite)
+                child->localPosition = {part.position.x, part.position.y, child->localPosition.z};
+            if (auto* renderer = child->GetComponent<SpriteRenderer>()) renderer->sprite = part.sprite;
+            if (auto* collider = child->GetComponent<AlphaMaskCollider2D>()) {
+                collider->mask = part.mask;
+                collider->area = part.sprite ? part.sprite->localRect() : Rect{};
             }
         }
     }
     if (Transform* outline = root->Find("Outline"))
-        if (auto* renderer = outline->GetComponent<SpriteRenderer>())
-            renderer->sprite = SpriteOf(std::move(raster.outline), ppu, "Outline");
-    rasterScale = raster.scale;
+        if (auto* renderer = outline->GetComponent<SpriteRenderer>()) renderer->sprite = look.outline;
 }
 
 void PageRaster::Release() {
     job.reset();
-    if (rasterScale == 0) return;
-    rasterScale = 0;
+    if (!base && !zoomed) return;
+    base.reset();
+    zoomed.reset();
+    shown.reset();
     Transform* root = transform();
     if (!root) return;
     if (Transform* parts = root->Find(ColouringPage::kPartsGroupId))

@@ -11,7 +11,8 @@
 //   once (the frame shows the page); a sharper one is made on a worker thread while the current
 //   one stays on screen, and replaces it in the first frame after it is done. Going up it asks
 //   for a quarter more than needed, so a zoom gesture does not redraw the page at every step.
-//   Zooming out keeps the sharper raster; mip levels draw it smaller.
+//   Back at the size first shown (zoomed out again) the first raster returns, pixel for pixel,
+//   and the sharper one is let go.
 // - Each part gets its own cropped texture and an 8-bit alpha mask made from the same pixels, so
 //   the point query hits the part whose pixel shows under the pointer at any raster size.
 // - The raster size is capped by the page's memory budget; the first capped raster of a page is
@@ -21,11 +22,19 @@
 #pragma once
 
 #include <memory>
+#include <vector>
+
+#include "engine/core/Math.h"
 
 #include "engine/core/Object.h"
 #include "engine/scene/Component.h"
 #include "engine/scene/PreRender.h"
 #include "game/drawing/ColouringPage.h"
+
+namespace Korvane::Engine {
+class Sprite;
+struct AlphaMask;
+} // namespace Korvane::Engine
 
 namespace Korvane::Crellune::Logic {
 
@@ -48,7 +57,7 @@ public:
     // see the page now; 0 when none does.
     double ShownScale() const;
     // The scale of the rasters on the parts now; 0 when released.
-    double RasterScale() const { return rasterScale; }
+    double RasterScale() const { return shown ? shown->scale : 0; }
     // A sharper raster is being made on the worker thread.
     bool Upgrading() const { return job != nullptr; }
     // Rasterises at `scale` (capped by the budget) and puts the result on the parts now.
@@ -58,12 +67,27 @@ public:
 
 private:
     struct Job;
+    // One raster as the parts show it: sprites, masks and where each part sits.
+    struct Look {
+        struct Part {
+            std::shared_ptr<Engine::Sprite> sprite;
+            std::shared_ptr<const Engine::AlphaMask> mask;
+            Engine::Vector2 position;
+        };
+        double scale = 0;
+        std::vector<Part> parts; // as the page's parts
+        std::shared_ptr<Engine::Sprite> outline;
+    };
     double Capped(double wanted);
     void StartUpgrade(double scale);
     void FinishUpgrade();
-    void Apply(ColouringPage::Raster&& raster);
-    double rasterScale = 0;
+    std::shared_ptr<Look> MakeLook(ColouringPage::Raster&& raster) const;
+    void Show(const std::shared_ptr<Look>& look);
+
     std::shared_ptr<bool> budgetReported = std::make_shared<bool>(false);
+    std::shared_ptr<Look> base;   // the size the page was first shown at
+    std::shared_ptr<Look> zoomed; // sharper, while zoomed in
+    std::shared_ptr<Look> shown;  // what the parts show now
     std::shared_ptr<Job> job;
 };
 

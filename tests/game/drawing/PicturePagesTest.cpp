@@ -310,6 +310,7 @@ TEST_F(PageRasterTest, ZoomingInRasterisesSharperOnlyWhenNeededAndHitsStayExact)
     auto* raster = root->GetComponent<PageRaster>();
     engine.Step(1 / 60.f);
     const double first = raster->RasterScale();
+    const auto firstSprite = Part(root, "sky")->sprite;
     camera->orthographicSize = 23.8f; // within the tolerance: no new raster
     engine.Step(1 / 60.f);
     EXPECT_EQ(raster->RasterScale(), first);
@@ -324,9 +325,12 @@ TEST_F(PageRasterTest, ZoomingInRasterisesSharperOnlyWhenNeededAndHitsStayExact)
     EXPECT_GT(CheckHitsMatchPixels(root), 5000);
     EXPECT_EQ(HitName({1.5f, 1.1f}), "sun");
 
-    camera->orthographicSize = 24; // zooming out keeps the sharper raster
+    // Zooming out again: the first raster, the very same pixels.
+    camera->orthographicSize = 24;
     engine.Step(1 / 60.f);
-    EXPECT_NEAR(raster->RasterScale(), first * 3 * 1.25, 1e-3);
+    EXPECT_EQ(raster->RasterScale(), first);
+    EXPECT_EQ(Part(root, "sky")->sprite, firstSprite);
+    EXPECT_EQ(HitName({1.5f, 1.1f}), "sun");
 
     // Hidden while a sharper raster is being made: it is dropped, and nothing is left behind.
     camera->orthographicSize = 2;
@@ -351,7 +355,8 @@ TEST_F(PageRasterTest, TemplatesStayEmptyAndCopiesRasteriseOnTheirOwn) {
     // An album thumbnail scales the children, not the root: measured on what draws.
     GameObject* thumbnail = Instantiate(tmpl);
     thumbnail->transform()->localPosition = {20, 0, 0};
-    for (Transform* child : thumbnail->transform()->Children()) child->localScale = {0.5f, 0.5f, 1};
+    for (Transform* child : thumbnail->transform()->Children())
+        child->localScale = {0.5f, 0.5f, 1};
     engine.Step(1 / 60.f);
     EXPECT_NEAR(thumbnail->GetComponent<PageRaster>()->RasterScale(), 0.5 * 800.0 / 48 / 10, 1e-4);
 }
