@@ -15,7 +15,7 @@
 #include "engine/audio/AudioClip.h"
 #include "engine/core/Log.h"
 #include "engine/input/Input.h"
-#include "engine/render/SvgPicture.h"
+#include "engine/render/SvgDocument.h"
 #include "engine/render/Texture2D.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/World.h"
