@@ -54,6 +54,7 @@
 #include "game/features/LineFeature.h"
 #include "game/features/SoShapeScriptPart.h"
 #include "game/features/StampFeature.h"
+#include "game/shell/DrawScriptCanvas.h"
 #include "game/shell/UIScriptEvents.h"
 
 namespace Korvane::Crellune::Logic {
@@ -177,11 +178,14 @@ UI::Button* AddButton(GameObject* o, std::function<void()> onClick) {
     return button;
 }
 
+} // namespace
+
 // The catalogue, on the first visit only: one template per picture, parts fillable.
 void BuildCatalogue() {
+    const bool survivor = static_cast<bool>(ShapesManager::instance);
     GameObject* o = GameObject::Create("ShapesManager");
     ShapesManager* manager = o->AddComponent<ShapesManager>();
-    if (ShapesManager::instance) return; // the survivor keeps its catalogue; this copy goes
+    if (survivor) return; // the survivor keeps its catalogue; this copy goes
     int outline = SortingLayerId("Outline");
     for (const char* name : kPictures) {
         const SvgPicture svg = LoadPicture(name);
@@ -200,6 +204,8 @@ void BuildCatalogue() {
         manager->shapes.push_back({true, picture});
     }
 }
+
+namespace {
 
 void BuildShapesCanvas() {
     if (ShapesCanvas::instance) {
@@ -225,6 +231,7 @@ Transform* DrawingArea() {
     canvas->AddComponent<RectTransform>()->SetSizeDelta({0, 0});
     GameObject* area = GameObject::Create("DrawingArea", canvas->transform());
     area->AddComponent<RectTransform>()->SetSizeDelta({0, 0});
+    canvas->AddComponent<DrawScriptCanvas>();
     DontDestroyOnLoad(canvas);
     return area->transform();
 }
@@ -302,6 +309,7 @@ void BuildGameScene() {
     topButton("PreviousButton", "icon-previous", {0.5f, 0.5f}, -110,
               [hub] { if (hub) hub->PreviousButtonClickEvent(); });
     topButton("NextButton", "icon-next", {0.5f, 0.5f}, 110, [hub] { if (hub) hub->NextButtonClickEvent(); });
+    BuildGameShell(bar);
     GameObject* counter = UIObject("ShapeOrder", bar, {0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {140, 64});
     auto* counterText = counter->AddComponent<UI::Text>();
     counterText->fontSize = 40;

@@ -364,6 +364,42 @@ TEST_F(GameSceneTest, TheTrashButtonAsksFirstAndTheTickClearsThePicture) {
     EXPECT_FALSE(GameObject::Find("Card"));
 }
 
+// Strokes and stickers go with the colours, also one that an undo hid.
+TEST_F(GameSceneTest, ClearingTakesAwayStrokesAndStickersToo) {
+    const float y = 640; // the sky between the cloud and the sun
+    const Color32 blank = ScreenPixel({630, y});
+    Tap(CentreOfUI("Marker"));
+    Tap(CentreOfUI("Blue"));
+    input.MouseMove(480, y);
+    Frames(1);
+    input.MouseDown(480, y);
+    Frames(1);
+    for (int i = 1; i <= 10; ++i) {
+        input.MouseMove(480 + 30.0f * float(i), y);
+        Frames(1);
+    }
+    input.MouseUp(780, y);
+    Frames(1);
+    Tap(CentreOfUI("Stamp"));
+    Tap(CentreOfUI("star"));
+    Tap({630, y});
+    Tap({700, y});
+    Tap(CentreOfUI("UndoButton")); // the second sticker waits hidden for a redo
+    DrawingContents* state = AreaScript::Current();
+    ASSERT_EQ(state->transform()->Children().size(), 3u) << "a stroke and two stickers";
+    ASSERT_NE(ToColor(ScreenPixel({630, y})), ToColor(blank));
+
+    Tap(CentreOfUI("TrashButton"));
+    Frames(30);
+    Tap(CentreOfUI("YesButton"));
+    Frames(30);
+    EXPECT_TRUE(state->transform()->Children().empty());
+    EXPECT_EQ(state->GetHistory()->GetPoolSize(), 0);
+    EXPECT_FALSE(Interactable("RedoButton"));
+    ExpectNearColor(ScreenPixel({630, y}), ToColor(blank), 1);
+    ExpectNearColor(ScreenPixel({500, y}), ToColor(blank), 1);
+}
+
 // The veil takes every press while the question is up, even with a stale pointer-in-drawing flag.
 TEST_F(GameSceneTest, TheQuestionLetsNoPressThroughToTheDrawing) {
     Tap(CentreOfUI("TrashButton"));
