@@ -69,7 +69,9 @@ TEST_F(LineScriptTest, TheRendererShowsTheSmoothedCurveOrTheRawPoints) {
         const std::vector<Vector3> expected = full.GetDrawingPoints2();
         const std::vector<Vector3>& shown = smooth->lineRenderer->GetPositions();
         ASSERT_EQ(shown.size(), expected.size()) << n;
-        ASSERT_EQ(0, std::memcmp(shown.data(), expected.data(), shown.size() * sizeof(Vector3))) << n;
+        ASSERT_TRUE(shown.empty() ||
+                    std::memcmp(shown.data(), expected.data(), shown.size() * sizeof(Vector3)) == 0)
+            << n;
         ASSERT_EQ(raw->lineRenderer->GetPositions(), raw->points) << n;
     }
     EXPECT_EQ(NewLine()->lineRenderer->positionCount(), 0);

@@ -40,6 +40,7 @@ sleep 0.5
 xdotool mousemove "$x0" "$y"
 sleep 0.3
 xdotool mousedown 1
+sleep 0.1 # the press gets a frame of its own before the pointer moves on
 for step in $(seq 1 26); do
   xdotool mousemove "$((x0 + step * 10))" "$y"
   sleep 0.03
