@@ -1,7 +1,8 @@
 // The drawing scene "Game": a picture in the middle, the tool bar on the left (ToolBar: the fill,
 // line and stamp tools and the hand, then the line thicknesses), the contents of the current tool
 // (colours, gradients, stickers) on the right, and along the top undo / redo and the picture
-// stepper (previous, counter "ShapeOrder", next).
+// stepper (previous, counter "ShapeOrder", next); zoom buttons over the drawing's bottom-right
+// corner and the magnifier lens at its top-left (CameraRig).
 //
 // Layout is authored for a 1280 x 800 screen and scales with the window's height; the pictures
 // follow the free middle (PictureFrame). Sorting layers, bottom to top: the picture's parts
@@ -16,6 +17,8 @@
 #include <string>
 #include <vector>
 
+#include "content/scenes/CameraRig.h"
+#include "content/scenes/PictureCatalogue.h"
 #include "content/scenes/PictureFrame.h"
 #include "content/scenes/Scenes.h"
 #include "content/scenes/ToolBar.h"
@@ -26,11 +29,10 @@
 #include "engine/audio/AudioSource.h"
 #include "engine/core/Log.h"
 #include "engine/render/Camera.h"
-#include "engine/render/PictureObjects.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/Sprite.h"
 #include "engine/render/SpriteRenderer.h"
-#include "engine/render/SvgPicture.h"
+#include "engine/render/SvgDocument.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Layers.h"
 #include "engine/scene/World.h"
@@ -65,10 +67,6 @@ using UI::RectTransform;
 namespace {
 
 // ---------------------------------------------------------------- authored values
-
-const char* const kPictures[] = {"house", "cat", "fish", "flower", "car", "rocket"};
-// Pictures are rasterised sharp enough for 2.5x zoom; mip levels keep them smooth at 1x.
-constexpr float kPictureRasterScale = 2.5f;
 
 constexpr float kReferenceWidth = 1280, kReferenceHeight = 800;
 constexpr float kPaletteWidth = 232, kTopBarHeight = 88;
@@ -122,14 +120,6 @@ SpriteAsset ArrowSprite() {
         R"svg(<path d="M0,0 L0,34 L8,27 L14,41 L20,38 L14,25 L25,25 Z" fill="#ffffff" stroke="#2d3142")svg"
         R"svg( stroke-width="2.6" stroke-linejoin="round"/></g></svg>)svg";
     return cache["#arrow"] = MakeSprite(RasteriseText(svg, 64), "arrow", {6.0f / 64, 1 - 26.0f / 64}, 100);
-}
-
-// Read once per process (the catalogue survives), so nothing keeps the rasters after the build.
-SvgPicture LoadPicture(const std::string& name) {
-    SvgPicture picture = SvgPicture::Load(ContentPath("assets/pictures/" + name + ".svg"), kPictureRasterScale);
-    if (!picture.ok) Debug::LogError("Game scene: picture " + name + " cannot be read: " + picture.error);
-    for (const std::string& w : picture.warnings) Debug::LogWarning("Game scene: picture " + name + ": " + w);
-    return picture;
 }
 
 // ---------------------------------------------------------------- building blocks
@@ -186,23 +176,7 @@ void BuildCatalogue() {
     GameObject* o = GameObject::Create("ShapesManager");
     ShapesManager* manager = o->AddComponent<ShapesManager>();
     if (survivor) return; // the survivor keeps its catalogue; this copy goes
-    int outline = SortingLayerId("Outline");
-    for (const char* name : kPictures) {
-        const SvgPicture svg = LoadPicture(name);
-        if (!svg.ok) continue;
-        PictureObjectSettings settings;
-        settings.asTemplate = true;
-        settings.name = name;
-        settings.pixelsPerUnit = 100 * svg.scale; // world size independent of the raster scale
-        GameObject* picture = PictureObjects::Build(svg, settings);
-        if (!picture) continue;
-        picture->AddComponent<RectTransform>()->SetSizeDelta({svg.width / settings.pixelsPerUnit, svg.height / settings.pixelsPerUnit});
-        if (Transform* parts = picture->transform()->Find("Parts"))
-            for (Transform* part : parts->Children()) part->gameObject()->AddComponent<SoShapeScriptPart>();
-        if (Transform* ink = picture->transform()->Find("Outline"))
-            if (auto* renderer = ink->GetComponent<SpriteRenderer>()) renderer->sortingLayerID = outline;
-        manager->shapes.push_back({true, picture});
-    }
+    AddCataloguePictures(*manager);
 }
 
 namespace {
@@ -241,7 +215,7 @@ Transform* DrawingArea() {
 void BuildGameScene() {
     DefineLayers();
 
-    // Camera (it also draws the UI canvas) and listener.
+    // The still camera (it draws the UI canvas; the rig below adds the drawing's) and listener.
     GameObject* cameraObject = GameObject::Create("Main Camera");
     cameraObject->tag = "MainCamera";
     cameraObject->transform()->localPosition = {0, 0, -10};
@@ -334,10 +308,6 @@ void BuildGameScene() {
     grid->childAlignment = UI::TextAnchor::MiddleCenter;
     grid->padding = {12, 12, 16, 16};
 
-    // The cursor magnifier's output (shown only while a stroke is drawn).
-    GameObject* zoom = UIObject("CursorZoomOutput", ui, {1, 0}, {1, 0}, {1, 0}, {-kPaletteWidth - 16, 16}, {180, 180});
-    zoom->AddComponent<UI::RawImage>()->raycastTarget = false;
-
     BuildTrashControls(ui, bar, hub);
 
     // The cursor, above everything.
@@ -350,6 +320,9 @@ void BuildGameScene() {
     auto* shadowRenderer = shadow->AddComponent<SpriteRenderer>();
     shadowRenderer->sortingLayerID = cursorRenderer->sortingLayerID;
     shadowRenderer->color = {0, 0, 0, 0.3f};
+
+    // Drawing, still UI and magnifier cameras; zoom buttons and the lens over the drawing.
+    const CameraRig rig = BuildCameraRig(camera, canvasObject, drawArea, cursor, hub);
 
     BuildShapesCanvas();
 
@@ -367,8 +340,8 @@ void BuildGameScene() {
     manager->currentTool = toolBar.firstTool;
     manager->currentThickness = toolBar.defaultThickness;
     manager->thicknessSizeImages = toolBar.thicknessImages;
-    manager->drawCamera = camera;
-    manager->CursorZoomOutput = zoom->GetComponent<UI::RawImage>();
+    manager->drawCamera = rig.drawCamera;
+    manager->CursorZoomOutput = rig.magnifierOutput;
 
     BuildSnapshot(bar, hub, {canvasObject, cursor});
 }
