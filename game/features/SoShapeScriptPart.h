@@ -22,6 +22,7 @@ class SoShapeScriptPart final : public Engine::Behaviour, public FillablePart {
     // The renderer's sorting order when the part was created, before any stored state.
     int initialSortingOrder = 0;
 
+    void Awake() override;
     void Start() override;
     void Update() override;
 

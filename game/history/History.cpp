@@ -68,7 +68,9 @@ void History::Redo() {
 void History::RemoveLastElement() {
     if (pool.empty()) return;
     pool.pop_back();
-    --pointer;
+    // Called for an element just added, so the pointer is normally at it. After an undo it is
+    // already below: it stays, and never drops under -1.
+    if (pointer > GetPoolSize() - 1) pointer = GetPoolSize() - 1;
     CheckUnDoRedoButtonsStatus();
 }
 

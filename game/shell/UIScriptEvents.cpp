@@ -2,8 +2,15 @@
 
 #include "engine/core/Log.h"
 #include "engine/scene/GameObject.h"
+#include "engine/scene/SceneManager.h"
 #include "engine/scene/World.h"
+#include "game/album/GroupScript.h"
+#include "game/album/OstrelTableShape.h"
+#include "game/album/PointerScript.h"
+#include "game/album/ScrollScriptSlider.h"
+#include "game/album/ShapesManager.h"
 #include "game/camera/CameraScriptDrag.h"
+#include "game/camera/CameraScriptZoom.h"
 #include "game/drawing/GameScriptManager.h"
 #include "game/drawing/ThicknessSize.h"
 #include "game/drawing/Tool.h"
@@ -40,6 +47,8 @@ void UIScriptEvents::ToolClickEvent(Tool* tool) {
     }
     CameraScriptDrag::isRunning = tool->feature == ToolFeature::Hand;
 }
+
+void UIScriptEvents::ResetZoom() { CameraScriptZoom::ResetZoom(); }
 
 void UIScriptEvents::ToolContentClickEvent(ToolScriptContent* content) {
     if (!content) return;
@@ -116,6 +125,38 @@ void UIScriptEvents::TrashConfirmDialogEvent(GameObject* value) {
     // the answer whose press and release fall in one frame would otherwise reach the drawing
     // under the button in this frame's update.
     GameScriptManager::interactable = GameScriptManager::clickDownOnDrawArea;
+}
+
+void UIScriptEvents::AlbumShapeEvent(OstrelTableShape* tableShape) {
+    if (!tableShape) return;
+    OstrelTableShape::selectedShape = tableShape;
+    // The tapped item opens its own picture, also when a page holds several.
+    ShapesManager* manager = ShapesManager::instance.Get();
+    if (manager && manager->ShapeAt(tableShape->ID - 1)) manager->lastSelectedShape = tableShape->ID - 1;
+    LoadGameScene();
+}
+
+void UIScriptEvents::PointerButtonEvent(PointerScript* pointer) {
+    if (!pointer || !pointer->group) return;
+    ScrollScriptSlider* slider = FindObjectOfType<ScrollScriptSlider>();
+    if (!slider) return;
+    slider->DisableCurrentPointer();
+    slider->currentGroupIndex = slider->ClampPage(pointer->group->Index);
+    slider->GoToCurrentGroup();
+}
+
+void UIScriptEvents::LoadAlbumScene() {
+    StartCoroutine(LoadSceneAsync("Album"));
+}
+
+void UIScriptEvents::LoadGameScene() {
+    StartCoroutine(LoadSceneAsync("Game"));
+}
+
+Routine UIScriptEvents::LoadSceneAsync(std::string sceneName) {
+    if (sceneName.empty()) co_return;
+    SceneManager::LoadScene(sceneName);
+    co_await NextFrame();
 }
 
 } // namespace Korvane::Crellune::Logic

@@ -80,12 +80,16 @@ struct SceneSpec {
     std::vector<int> emptyEntries; // catalogue indexes left without a picture
     bool canvasFirst = false;      // create the shapes canvas before the game manager
     bool withContainer = true;
+    bool withDrawingArea = true;
     Color contentColor{1, 0, 0, 1};
 };
 
 class GameStateScene : public ::testing::Test {
 protected:
-    void SetUp() override { LayerMask::Define(8, "MiddleCamera"); }
+    void SetUp() override {
+        LayerMask::Define(8, "MiddleCamera");
+        AreaScript::shapesDrawingContents.clear(); // states of an earlier test's engine
+    }
 
     // Builds and loads the scene "StateTest" (again: a later visit, with its own copies).
     void Load(const SceneSpec& desc) {
@@ -139,7 +143,7 @@ protected:
         managerObject->AddComponent<LineFeature>();
         managerObject->AddComponent<FillFeature>();
         managerObject->AddComponent<StampFeature>();
-        manager->drawingArea = drawing->transform();
+        if (desc.withDrawingArea) manager->drawingArea = drawing->transform();
         manager->drawCamera = camera;
         manager->currentTool = tool;
         manager->currentToolContent = content;

@@ -25,7 +25,9 @@ protected:
     void SetUp() override {
         GameStateScene::SetUp();
         SceneSpec desc;
-        desc.pictures = {{"cat", {{"ear", 1}, {"nose", 2}, {"tail", 3}}}, {"dog", ThreeParts()}};
+        // "tag" (x = 6) has a collider but is no fillable part.
+        desc.pictures = {{"cat", {{"ear", 1}, {"nose", 2}, {"tail", 3}, {"tag", 4, white, false}}},
+                         {"dog", ThreeParts()}};
         Load(desc);
         manager = Manager();
         manager->currentTool->audioClip = SilentClip();
@@ -117,17 +119,21 @@ TEST_F(FillFeatureTest, TwoFillsInARowShareAnOrder) {
 }
 
 TEST_F(FillFeatureTest, TheRepeatTestHasATinyTolerance) {
-    // Sum of squared differences below 1e-10 counts as the same colour.
+    // Sum of squared differences of all four channels below 1e-10 counts as the same colour.
     const struct {
-        float delta;
+        Color second;
         bool same;
-    } cases[] = {{0.0f, true}, {0.9e-5f, true}, {1.1e-5f, false}, {0.01f, false}};
+    } cases[] = {{red, true},
+                 {{1, 0.9e-5f, 0, 1}, true},
+                 {{1, 1.1e-5f, 0, 1}, false},
+                 {{1, 0.01f, 0, 1}, false},
+                 {{1, 0, 0, 0.5f}, false}}; // alpha alone makes another colour
     for (auto c : cases) {
-        SCOPED_TRACE(c.delta);
+        SCOPED_TRACE(testing::Message() << c.second.g << "/" << c.second.a);
         Choose(red);
         Tap(0);
         const int before = history->GetPoolSize();
-        Choose({1, c.delta, 0, 1});
+        Choose(c.second);
         Tap(0);
         EXPECT_EQ(history->GetPoolSize(), c.same ? before : before + 1);
         Choose(blue); // break the repeat for the next round
@@ -135,17 +141,23 @@ TEST_F(FillFeatureTest, TheRepeatTestHasATinyTolerance) {
     }
 }
 
-TEST_F(FillFeatureTest, APressOnNothingOnlyShowsThePressedCursor) {
+TEST_F(FillFeatureTest, APressOnNoPartOnlyShowsThePressedCursor) {
     GameObject* cursor = GameObject::Create("Cursor");
     cursor->transform()->localScale = {1.2f, 1.2f, 1};
     manager->cursor = cursor;
     manager->Start(); // derives the cursor sizes again
-    TapNothing();
-    EXPECT_NEAR(cursor->transform()->localScale.x, 1.0f, 1e-6);
-    EXPECT_EQ(Sounds(), 0u);
-    EXPECT_EQ(history->GetPoolSize(), 0);
-    manager->FillFeatureOnClickReleased();
-    EXPECT_NEAR(cursor->transform()->localScale.x, 1.2f, 1e-6);
+    for (bool onCollider : {false, true}) {
+        SCOPED_TRACE(onCollider ? "a collider that is no part" : "empty space");
+        if (onCollider)
+            Tap(3);
+        else
+            TapNothing();
+        EXPECT_NEAR(cursor->transform()->localScale.x, 1.0f, 1e-6);
+        EXPECT_EQ(Sounds(), 0u) << "no part, no sound";
+        EXPECT_EQ(history->GetPoolSize(), 0);
+        manager->FillFeatureOnClickReleased();
+        EXPECT_NEAR(cursor->transform()->localScale.x, 1.2f, 1e-6);
+    }
 }
 
 TEST_F(FillFeatureTest, AToolWithoutSoundFillsSilently) {
@@ -177,6 +189,21 @@ TEST_F(FillFeatureTest, AStateFilledBeforeTheFirstShowingIsRestoredWithoutFade) 
     SoShapeScriptPart* tail = PartOf(1, "tail")->GetComponent<SoShapeScriptPart>();
     EXPECT_EQ(tail->targetColor, white);
     EXPECT_NE(PartOf(1, "tail")->GetComponent<SpriteRenderer>()->color, red); // fading to white
+}
+
+// The arrow key and the press in one frame: the picture is shown and filled before its parts start.
+TEST_F(FillFeatureTest, AFillInTheFrameOfAPicturesFirstShowingKeepsItsInitialOrder) {
+    StateAt(1)->currentSortingOrder = 5;
+    PointAt(0, 0); // where the dog's ear will be
+    manager->NextShape();
+    manager->FillFeatureOnClickBegan();
+    engine.Step(1 / 60.f);
+    SoShapeScriptPart* ear = PartOf(1, "ear")->GetComponent<SoShapeScriptPart>();
+    ASSERT_EQ(StateAt(1)->GetHistory()->GetPoolSize(), 1);
+    EXPECT_EQ(PartOf(1, "ear")->GetComponent<SpriteRenderer>()->sortingOrder, 6);
+    EXPECT_EQ(ear->initialSortingOrder, 1) << "the template's order, not the raised one";
+    StateAt(1)->GetHistory()->UnDo();
+    EXPECT_EQ(PartOf(1, "ear")->GetComponent<SpriteRenderer>()->sortingOrder, 1);
 }
 
 TEST_F(FillFeatureTest, UndoAfterFillsRestoresColoursAndOrders) {
