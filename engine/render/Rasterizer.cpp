@@ -3,6 +3,10 @@
 #include <algorithm>
 #include <cmath>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 namespace Korvane::Engine {
 
 void Bitmap::Resize(int w, int h) {
@@ -99,6 +103,33 @@ inline uint32_t Lerp(uint32_t a, uint32_t b, uint32_t f) { // f in 0..256
     uint32_t rb = ((a & 0x00FF00FFu) * (256 - f) + (b & 0x00FF00FFu) * f) >> 8;
     uint32_t ag = (((a >> 8) & 0x00FF00FFu) * (256 - f) + ((b >> 8) & 0x00FF00FFu) * f) >> 8;
     return (rb & 0x00FF00FFu) | ((ag & 0x00FF00FFu) << 8);
+}
+
+// a + (b - a) * w / 128 per channel, w in 0..128.
+inline uint32_t LerpDown(uint32_t a, uint32_t b, uint32_t w) {
+    uint32_t out = 0;
+    for (int shift = 0; shift < 32; shift += 8) {
+        int ca = int((a >> shift) & 255), cb = int((b >> shift) & 255);
+        out |= uint32_t(ca + (((cb - ca) * int(w)) >> 7)) << shift;
+    }
+    return out;
+}
+
+void LerpRows(const uint32_t* a, const uint32_t* b, uint32_t* out, int n, uint32_t w) {
+    int i = 0;
+#if defined(__SSE2__)
+    const __m128i zero = _mm_setzero_si128(), weight = _mm_set1_epi16(short(w));
+    for (; i + 4 <= n; i += 4) {
+        __m128i pa = _mm_loadu_si128(reinterpret_cast<const __m128i*>(a + i));
+        __m128i pb = _mm_loadu_si128(reinterpret_cast<const __m128i*>(b + i));
+        __m128i alo = _mm_unpacklo_epi8(pa, zero), ahi = _mm_unpackhi_epi8(pa, zero);
+        __m128i blo = _mm_unpacklo_epi8(pb, zero), bhi = _mm_unpackhi_epi8(pb, zero);
+        __m128i lo = _mm_add_epi16(alo, _mm_srai_epi16(_mm_mullo_epi16(_mm_sub_epi16(blo, alo), weight), 7));
+        __m128i hi = _mm_add_epi16(ahi, _mm_srai_epi16(_mm_mullo_epi16(_mm_sub_epi16(bhi, ahi), weight), 7));
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(out + i), _mm_packus_epi16(lo, hi));
+    }
+#endif
+    for (; i < n; ++i) out[i] = LerpDown(a[i], b[i], w);
 }
 
 // Bilinear sample at texel coordinates (x, y) of texel centres; edges clamp.
@@ -292,25 +323,61 @@ void ScaledCopy(Bitmap& dest, const RectInt& clip, const Bitmap& source, double 
     int x0 = std::max(clip.x, 0), y0 = std::max(clip.y, 0);
     int x1 = std::min(clip.x + clip.width, dest.width), y1 = std::min(clip.y + clip.height, dest.height);
     if (x0 >= x1 || y0 >= y1) return;
-    // Source texel coordinates (of texel centres) in 16.16 fixed point, computed per pixel from x.
-    const int64_t one = 1 << 16;
-    int64_t sx0 = std::llround((originX - 0.5) * double(one)), dsx = std::llround(stepX * double(one));
-    int64_t maxX = int64_t(source.width - 1);
+    // Every row samples the same columns: their texels and weights are worked out once.
+    struct Column {
+        int a, b;
+        uint32_t w;
+    };
+    thread_local std::vector<Column> columns;
+    columns.resize(size_t(x1 - x0));
+    for (int x = x0; x < x1; ++x) {
+        double sx = originX + (double(x) + 0.5) * stepX - 0.5;
+        double fx = std::floor(sx);
+        int ix = int(std::clamp(fx, -2.0, double(source.width) + 1));
+        uint32_t w = uint32_t((sx - fx) * 256.0 + 0.5);
+        if (w == 256) ++ix, w = 0;
+        columns[size_t(x - x0)] = {std::clamp(ix, 0, source.width - 1), std::clamp(ix + 1, 0, source.width - 1), w};
+    }
+    // Rows are filtered across once each (two kept: consecutive rows mostly share them), then
+    // blended down.
+    thread_local std::vector<uint32_t> rowBuffers[2];
+    int rowIndex[2] = {-1, -1};
+    const int n = x1 - x0;
+    auto filterRow = [&](int k, int sy) {
+        rowBuffers[k].resize(size_t(n));
+        rowIndex[k] = sy;
+        const uint32_t* r = source.Row(sy);
+        uint32_t* out = rowBuffers[k].data();
+        const Column* col = columns.data();
+        for (int i = 0; i < n; ++i) out[i] = col[i].w ? Lerp(r[col[i].a], r[col[i].b], col[i].w) : r[col[i].a];
+    };
     for (int y = y0; y < y1; ++y) {
         double sy = originY + (double(y) + 0.5) * stepY - 0.5;
         double fy = std::floor(sy);
-        int iy = int(fy);
-        uint32_t wy = uint32_t((sy - fy) * 256.0 + 0.5);
-        const uint32_t* r0 = source.Row(std::clamp(iy, 0, source.height - 1));
-        const uint32_t* r1 = source.Row(std::clamp(iy + 1, 0, source.height - 1));
-        uint32_t* out = dest.Row(y);
-        for (int x = x0; x < x1; ++x) {
-            int64_t sx = sx0 + (2 * int64_t(x) + 1) * dsx / 2;
-            int64_t ix = sx >> 16;
-            uint32_t wx = uint32_t((sx & (one - 1)) >> 8);
-            int64_t xa = std::clamp<int64_t>(ix, 0, maxX), xb = std::clamp<int64_t>(ix + 1, 0, maxX);
-            uint32_t p = Lerp(Lerp(r0[xa], r0[xb], wx), Lerp(r1[xa], r1[xb], wx), wy);
-            out[x] = blend ? Over(p, out[x]) : p;
+        int iy = int(std::clamp(fy, -2.0, double(source.height) + 1));
+        uint32_t wy = uint32_t((sy - fy) * 128.0 + 0.5);
+        if (wy == 128) ++iy, wy = 0;
+        int ia = std::clamp(iy, 0, source.height - 1), ib = std::clamp(iy + 1, 0, source.height - 1);
+        if (ia == ib) wy = 0;
+        // Rows only move down, so last row's lower line is often this row's upper one.
+        if (rowIndex[0] != ia) {
+            if (rowIndex[1] == ia) {
+                std::swap(rowBuffers[0], rowBuffers[1]);
+                std::swap(rowIndex[0], rowIndex[1]);
+            } else {
+                filterRow(0, ia);
+            }
+        }
+        if (wy && rowIndex[1] != ib) filterRow(1, ib);
+        const uint32_t* top = rowBuffers[0].data();
+        const uint32_t* bottom = wy ? rowBuffers[1].data() : top;
+        uint32_t* out = dest.Row(y) + x0;
+        if (blend) {
+            for (int i = 0; i < n; ++i) out[i] = Over(wy ? LerpDown(top[i], bottom[i], wy) : top[i], out[i]);
+        } else if (!wy) {
+            std::copy(top, top + n, out);
+        } else {
+            LerpRows(top, bottom, out, n, wy);
         }
     }
 }

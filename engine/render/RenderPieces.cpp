@@ -164,29 +164,52 @@ void PieceBuilder::MakePieces(OwnerCache& o, int first, int end, const Piece& pr
     }
 }
 
-void PieceBuilder::SpritePieces(const SpriteRenderer& sr, OwnerCache& o, const CameraState& cs,
+bool SpriteInputs::operator==(const SpriteInputs& o) const {
+    return sprite == o.sprite && textureId == o.textureId && textureVersion == o.textureVersion &&
+           textureFilter == o.textureFilter && rect == o.rect && corners[0] == o.corners[0] &&
+           corners[1] == o.corners[1] && corners[2] == o.corners[2] && corners[3] == o.corners[3] &&
+           color == o.color && layer == o.layer && order == o.order && mapping == o.mapping && viewport == o.viewport;
+}
+
+bool PieceBuilder::SpritePieces(const SpriteRenderer& sr, OwnerCache& o, const CameraState& cs,
                                 std::vector<Piece>& out) {
     const Sprite* sprite = sr.sprite.get();
     const Texture2D* tex = sprite ? sprite->texture().get() : nullptr;
-    if (!tex || tex->width() <= 0 || tex->height() <= 0 || sprite->rect().width <= 0 ||
-        sprite->rect().height <= 0)
-        return;
-    Vector3 c[4];
-    if (!sr.WorldCorners(c)) return;
-    Color32 color = ToColor32Clamped(sr.color);
-    if (color.a == 0) return;
+    SpriteInputs in;
+    bool drawn = tex && tex->width() > 0 && tex->height() > 0 && sprite->rect().width > 0 &&
+                 sprite->rect().height > 0 && sr.WorldCorners(in.corners);
+    in.color = ToColor32Clamped(sr.color);
+    drawn = drawn && in.color.a > 0;
+    if (drawn) {
+        in.sprite = sprite;
+        in.textureId = tex->id();
+        in.textureVersion = tex->version();
+        in.textureFilter = int(tex->filterMode);
+        in.rect = sprite->rect();
+        in.layer = SortingLayer::GetLayerValueFromID(sr.sortingLayerID);
+        in.order = sr.sortingOrder;
+        in.mapping = cs.mapping;
+        in.viewport = cs.viewport;
+    } else {
+        in.corners[0] = in.corners[1] = in.corners[2] = in.corners[3] = Vector3();
+    }
+    if (o.spriteValid && o.sprite == in) return false;
+    o.sprite = in;
+    o.spriteValid = true;
+    o.vertices.clear();
+    o.indices.clear();
+    o.keepTexture.reset();
+    if (!drawn) return true; // nothing to draw: no pieces
     Rect r = sprite->rect();
     float tw = float(tex->width()), th = float(tex->height());
     // Clamped: the texture may have been resized under the sprite.
     float u0 = Mathf::Clamp01(r.xMin() / tw), u1 = Mathf::Clamp01(r.xMax() / tw);
     float vTop = Mathf::Clamp01(r.yMin() / th), vBottom = Mathf::Clamp01(r.yMax() / th);
     const float uv[4][2] = {{u0, vBottom}, {u1, vBottom}, {u1, vTop}, {u0, vTop}};
-    o.vertices.clear();
-    o.indices.clear();
     for (int i = 0; i < 4; ++i) {
         RasterVertex v;
-        cs.mapping.Map(c[i].x, c[i].y, v);
-        v.color = color;
+        cs.mapping.Map(in.corners[i].x, in.corners[i].y, v);
+        v.color = in.color;
         v.u = uv[i][0];
         v.v = uv[i][1];
         o.vertices.push_back(v);
@@ -197,9 +220,9 @@ void PieceBuilder::SpritePieces(const SpriteRenderer& sr, OwnerCache& o, const C
     Piece proto;
     proto.texture = tex;
     proto.mipLevel = level;
-    proto.key = {SortingLayer::GetLayerValueFromID(sr.sortingLayerID), sr.sortingOrder, sr.CreationSerial(),
-                 0};
+    proto.key = {in.layer, in.order, sr.CreationSerial(), 0};
     MakePieces(o, 0, int(o.indices.size()), proto, cs.viewport, out, false);
+    return true;
 }
 
 bool PieceBuilder::LinePieces(const LineRenderer& lr, OwnerCache& o, const CameraState& cs,

@@ -115,14 +115,34 @@ struct LineInputs {
 };
 
 // Everything one renderer or draw source drew for one camera, kept between frames.
+// What a sprite's triangles depend on.
+struct SpriteInputs {
+    const Sprite* sprite = nullptr;
+    uint64_t textureId = 0, textureVersion = 0;
+    int textureFilter = 0;
+    Rect rect;
+    Vector3 corners[4];
+    Color32 color;
+    int layer = 0;
+    int32_t order = 0;
+    Mapping mapping;
+    RectInt viewport;
+    bool operator==(const SpriteInputs& o) const;
+};
+
+enum class OwnerKind : uint8_t { Unknown, Sprite, Line, Other };
+
 struct OwnerCache {
     uint64_t seenFrame = 0;
+    OwnerKind kind = OwnerKind::Unknown; // renderers: which kind, found once
     std::vector<RasterVertex> vertices;
     std::vector<int> indices;
     std::vector<Piece> pieces;
     std::shared_ptr<const Texture> keepTexture; // renderers: the texture stays alive while cached
     bool lineValid = false;
     LineInputs line;
+    bool spriteValid = false;
+    SpriteInputs sprite;
 };
 
 struct CameraState {
@@ -139,7 +159,8 @@ Mapping MappingOf(const Camera& cam, int targetHeight);
 
 class PieceBuilder {
   public:
-    void SpritePieces(const SpriteRenderer& sr, OwnerCache& o, const CameraState& cs,
+    // Rebuilds a sprite's pieces unless nothing it depends on changed; returns false when unchanged.
+    bool SpritePieces(const SpriteRenderer& sr, OwnerCache& o, const CameraState& cs,
                       std::vector<Piece>& out);
     // Rebuilds a line's pieces unless nothing it depends on changed; returns false when unchanged.
     bool LinePieces(const LineRenderer& lr, OwnerCache& o, const CameraState& cs, std::vector<Piece>& out);

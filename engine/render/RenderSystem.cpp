@@ -163,6 +163,7 @@ struct RenderSystem::Impl {
     std::vector<DrawSource*> sources;
     std::vector<Renderer*> renderers;
     std::vector<PieceRef> drawList;
+    std::vector<bool> camDrew;
 
     // ---------------------------------------------------------------- frame steps
     // Returns true when the screen must be drawn whole.
@@ -376,9 +377,17 @@ struct RenderSystem::Impl {
                 for (Renderer* r : renderers) {
                     GameObject* go = r->gameObject();
                     if (!go || go->layer < 0 || go->layer > 31 || !((cs.mask >> go->layer) & 1u)) continue;
-                    auto* sr = dynamic_cast<SpriteRenderer*>(r);
-                    auto* lr = sr ? nullptr : dynamic_cast<LineRenderer*>(r);
-                    if (!sr && !lr) continue;
+                    auto found = owners.find(r->CreationSerial());
+                    OwnerKind kind = found == owners.end() ? OwnerKind::Unknown : found->second.kind;
+                    if (kind == OwnerKind::Unknown) {
+                        kind = dynamic_cast<SpriteRenderer*>(r)   ? OwnerKind::Sprite
+                               : dynamic_cast<LineRenderer*>(r) ? OwnerKind::Line
+                                                                : OwnerKind::Other;
+                    }
+                    if (kind == OwnerKind::Other) continue;
+                    // The kind stays with the serial (never reused), so the casts are checked once.
+                    auto* sr = kind == OwnerKind::Sprite ? static_cast<SpriteRenderer*>(r) : nullptr;
+                    auto* lr = kind == OwnerKind::Line ? static_cast<LineRenderer*>(r) : nullptr;
                     if (lr) {
                         if (lr->positionCount() == 0) continue;
                         Bounds b = lr->bounds();
@@ -388,15 +397,14 @@ struct RenderSystem::Impl {
                             mx.y + pad < view.yMin() || mn.y - pad > view.yMax())
                             continue;
                     }
-                    OwnerCache& o = owners[r->CreationSerial()];
+                    OwnerCache& o = found != owners.end() ? found->second : owners[r->CreationSerial()];
+                    o.kind = kind;
                     o.seenFrame = frameNumber;
                     scratchPieces.clear();
-                    if (sr) {
-                        builder.SpritePieces(*sr, o, cs, scratchPieces);
-                        Refresh(tf, o, true);
-                    } else {
+                    if (sr)
+                        Refresh(tf, o, builder.SpritePieces(*sr, o, cs, scratchPieces));
+                    else
                         Refresh(tf, o, builder.LinePieces(*lr, o, cs, scratchPieces));
-                    }
                     for (auto& p : o.pieces)
                         list.push_back({&o, &p});
                 }
@@ -503,20 +511,26 @@ struct RenderSystem::Impl {
         if (t.damage.Empty()) return;
         Bitmap& bitmap = *t.bitmap;
         uint32_t base = t.isScreen ? 0xFF000000u : 0u;
-        std::vector<bool> camDrew(t.cams.size(), false);
+        camDrew.assign(t.cams.size(), false);
         for (const RectInt& r : t.damage.Boxes()) {
             ++stats.dirtyRects;
             stats.dirtyPixels += int64_t(r.width) * r.height;
-            Raster::Fill(bitmap, r, base);
+            // Pixels the first camera clears need no clearing below it.
+            CacheCopy copy;
+            const CameraState* first = t.cams.empty() ? nullptr : t.cacheOf ? &t.cams[0]->cacheState : &t.cams[0]->state;
+            if (!first || first->clear != CameraClearFlags::SolidColor || !(IntersectRect(r, first->viewport) == r))
+                Raster::Fill(bitmap, r, base);
             for (size_t c = 0; c < t.cams.size(); ++c) {
                 CameraEntry& ce = *t.cams[c];
                 const CameraState& cs = t.cacheOf ? ce.cacheState : ce.state;
                 RectInt v = IntersectRect(r, cs.viewport);
                 if (v.Empty()) continue;
                 camDrew[c] = true;
-                if (cs.clear == CameraClearFlags::SolidColor) Raster::Fill(bitmap, v, cs.background);
-                if (!t.cacheOf && ce.cache) {
-                    CacheCopy copy = CopyOf(*ce.cache, cs);
+                bool showsCache = !t.cacheOf && ce.cache;
+                if (showsCache) copy = CopyOf(*ce.cache, cs);
+                if (cs.clear == CameraClearFlags::SolidColor && !(showsCache && IntersectRect(v, copy.covered) == v))
+                    Raster::Fill(bitmap, v, cs.background);
+                if (showsCache) {
                     RectInt shown = IntersectRect(v, copy.covered);
                     if (!shown.Empty()) {
                         Raster::ScaledCopy(bitmap, shown, *copy.level, copy.originX, copy.originY, copy.stepX,
