@@ -129,7 +129,8 @@ void LerpRows(const uint32_t* a, const uint32_t* b, uint32_t* out, int n, uint32
         _mm_storeu_si128(reinterpret_cast<__m128i*>(out + i), _mm_packus_epi16(lo, hi));
     }
 #endif
-    for (; i < n; ++i) out[i] = LerpDown(a[i], b[i], w);
+    for (; i < n; ++i)
+        out[i] = LerpDown(a[i], b[i], w);
 }
 
 // Bilinear sample at texel coordinates (x, y) of texel centres; edges clamp.
@@ -184,6 +185,7 @@ void Walk(const RasterVertex& a, const RasterVertex& b, const RasterVertex& c, i
 
 void DrawTriangle(Bitmap& bitmap, const RectInt& clip, RasterVertex a, RasterVertex b, RasterVertex c,
                   const TextureView* tex) {
+    if (!std::isfinite(a.x + a.y + b.x + b.y + c.x + c.y)) return; // a NaN or infinity among them
     a.x = Tame(a.x), a.y = Tame(a.y), b.x = Tame(b.x), b.y = Tame(b.y), c.x = Tame(c.x), c.y = Tame(c.y);
     float minX = std::min({a.x, b.x, c.x}), maxX = std::max({a.x, b.x, c.x});
     int px0 = std::max(clip.x, Ceil(double(minX) - 0.5)),
@@ -336,7 +338,8 @@ void ScaledCopy(Bitmap& dest, const RectInt& clip, const Bitmap& source, double 
         int ix = int(std::clamp(fx, -2.0, double(source.width) + 1));
         uint32_t w = uint32_t((sx - fx) * 256.0 + 0.5);
         if (w == 256) ++ix, w = 0;
-        columns[size_t(x - x0)] = {std::clamp(ix, 0, source.width - 1), std::clamp(ix + 1, 0, source.width - 1), w};
+        columns[size_t(x - x0)] = {std::clamp(ix, 0, source.width - 1),
+                                   std::clamp(ix + 1, 0, source.width - 1), w};
     }
     // Rows are filtered across once each (two kept: consecutive rows mostly share them), then
     // blended down.
@@ -349,7 +352,8 @@ void ScaledCopy(Bitmap& dest, const RectInt& clip, const Bitmap& source, double 
         const uint32_t* r = source.Row(sy);
         uint32_t* out = rowBuffers[k].data();
         const Column* col = columns.data();
-        for (int i = 0; i < n; ++i) out[i] = col[i].w ? Lerp(r[col[i].a], r[col[i].b], col[i].w) : r[col[i].a];
+        for (int i = 0; i < n; ++i)
+            out[i] = col[i].w ? Lerp(r[col[i].a], r[col[i].b], col[i].w) : r[col[i].a];
     };
     for (int y = y0; y < y1; ++y) {
         double sy = originY + (double(y) + 0.5) * stepY - 0.5;
@@ -373,7 +377,8 @@ void ScaledCopy(Bitmap& dest, const RectInt& clip, const Bitmap& source, double 
         const uint32_t* bottom = wy ? rowBuffers[1].data() : top;
         uint32_t* out = dest.Row(y) + x0;
         if (blend) {
-            for (int i = 0; i < n; ++i) out[i] = Over(wy ? LerpDown(top[i], bottom[i], wy) : top[i], out[i]);
+            for (int i = 0; i < n; ++i)
+                out[i] = Over(wy ? LerpDown(top[i], bottom[i], wy) : top[i], out[i]);
         } else if (!wy) {
             std::copy(top, top + n, out);
         } else {

@@ -14,5 +14,4 @@ void RemoveTextureReleaseListener(void* user);
 // Shared by renderers, cameras and draw sources: creation order for stable ties.
 uint64_t NextDrawSerial();
 
-
 } // namespace Korvane::Engine::detail

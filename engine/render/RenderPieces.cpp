@@ -168,7 +168,8 @@ bool SpriteInputs::operator==(const SpriteInputs& o) const {
     return sprite == o.sprite && textureId == o.textureId && textureVersion == o.textureVersion &&
            textureFilter == o.textureFilter && rect == o.rect && corners[0] == o.corners[0] &&
            corners[1] == o.corners[1] && corners[2] == o.corners[2] && corners[3] == o.corners[3] &&
-           color == o.color && layer == o.layer && order == o.order && mapping == o.mapping && viewport == o.viewport;
+           color == o.color && layer == o.layer && order == o.order && mapping == o.mapping &&
+           viewport == o.viewport;
 }
 
 bool PieceBuilder::SpritePieces(const SpriteRenderer& sr, OwnerCache& o, const CameraState& cs,

@@ -75,7 +75,9 @@ struct TargetFrame {
     std::vector<PieceRef> overlay;
     void Reset() {
         damage.Reset(0, 0);
+        width = height = 0;
         full = false;
+        isScreen = false;
         bitmap = nullptr;
         cacheOf = nullptr;
         cams.clear();
@@ -276,6 +278,7 @@ struct RenderSystem::Impl {
                 ce.cache->config = cfg;
                 ce.cacheOwners.clear();
                 ce.cacheHasState = false;
+                ce.hasState = false; // what the viewport shows moved: redraw all of it
                 float ppu = std::max(1e-3f, cfg.pixelsPerUnit);
                 float wr = std::max(1e-3f, cfg.worldRect.width), hr = std::max(1e-3f, cfg.worldRect.height);
                 ppu = std::min({ppu, float(largestCacheSide) / wr, float(largestCacheSide) / hr});
@@ -380,7 +383,7 @@ struct RenderSystem::Impl {
                     auto found = owners.find(r->CreationSerial());
                     OwnerKind kind = found == owners.end() ? OwnerKind::Unknown : found->second.kind;
                     if (kind == OwnerKind::Unknown) {
-                        kind = dynamic_cast<SpriteRenderer*>(r)   ? OwnerKind::Sprite
+                        kind = dynamic_cast<SpriteRenderer*>(r) ? OwnerKind::Sprite
                                : dynamic_cast<LineRenderer*>(r) ? OwnerKind::Line
                                                                 : OwnerKind::Other;
                     }
@@ -517,8 +520,11 @@ struct RenderSystem::Impl {
             stats.dirtyPixels += int64_t(r.width) * r.height;
             // Pixels the first camera clears need no clearing below it.
             CacheCopy copy;
-            const CameraState* first = t.cams.empty() ? nullptr : t.cacheOf ? &t.cams[0]->cacheState : &t.cams[0]->state;
-            if (!first || first->clear != CameraClearFlags::SolidColor || !(IntersectRect(r, first->viewport) == r))
+            const CameraState* first = t.cams.empty() ? nullptr
+                                       : t.cacheOf    ? &t.cams[0]->cacheState
+                                                      : &t.cams[0]->state;
+            if (!first || first->clear != CameraClearFlags::SolidColor ||
+                !(IntersectRect(r, first->viewport) == r))
                 Raster::Fill(bitmap, r, base);
             for (size_t c = 0; c < t.cams.size(); ++c) {
                 CameraEntry& ce = *t.cams[c];
@@ -528,7 +534,8 @@ struct RenderSystem::Impl {
                 camDrew[c] = true;
                 bool showsCache = !t.cacheOf && ce.cache;
                 if (showsCache) copy = CopyOf(*ce.cache, cs);
-                if (cs.clear == CameraClearFlags::SolidColor && !(showsCache && IntersectRect(v, copy.covered) == v))
+                if (cs.clear == CameraClearFlags::SolidColor &&
+                    !(showsCache && IntersectRect(v, copy.covered) == v))
                     Raster::Fill(bitmap, v, cs.background);
                 if (showsCache) {
                     RectInt shown = IntersectRect(v, copy.covered);
@@ -599,7 +606,7 @@ void RenderSystem::Render() {
         if (tf->isScreen) m.CollectOverlay(*tf);
         for (auto& [tid, view] : m.vanishedViews)
             if (tf->targetId == tid) tf->damage.Add(view);
-        if (!tf->full) m.AddCacheDamage(*tf);
+        if (!tf->full && !tf->cacheOf) m.AddCacheDamage(*tf);
         m.Redraw(*tf, stats);
         // Drawn now, so whatever shows this render texture later in the frame sees its new version.
         if (!tf->isScreen && !tf->cacheOf && !tf->damage.Empty())
