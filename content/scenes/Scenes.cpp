@@ -6,7 +6,11 @@
 
 namespace Korvane::Crellune::Logic {
 
-void RegisterAllScenes() { Engine::SceneManager::RegisterScene(kGameSceneName, BuildGameScene); }
+void RegisterAllScenes() {
+    Engine::SceneManager::RegisterScene(kLogoSceneName, BuildLogoScene);
+    Engine::SceneManager::RegisterScene(kAlbumSceneName, BuildAlbumScene);
+    Engine::SceneManager::RegisterScene(kGameSceneName, BuildGameScene);
+}
 
 std::string ContentRoot() {
     if (const char* dir = std::getenv("CRELLUNE_CONTENT_DIR"); dir && *dir) {

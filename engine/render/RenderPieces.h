@@ -177,9 +177,6 @@ class PieceBuilder {
                     std::vector<Piece>& out, bool split);
 
     DrawContext context{nullptr, 0, 0};
-    std::vector<Vector3> scratchPoints;
-    std::vector<LineVertex> scratchLineVertices;
-    std::vector<int> scratchLineIndices;
 };
 
 } // namespace Korvane::Engine::detail
