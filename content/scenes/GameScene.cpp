@@ -1,7 +1,8 @@
 // The drawing scene "Game": a picture in the middle, the tool bar on the left (ToolBar: the fill,
 // line and stamp tools and the hand, then the line thicknesses), the contents of the current tool
 // (colours, gradients, stickers) on the right, and along the top undo / redo and the picture
-// stepper (previous, counter "ShapeOrder", next).
+// stepper (previous, counter "ShapeOrder", next); zoom buttons over the drawing's bottom-right
+// corner and the magnifier lens at its top-left (CameraRig).
 //
 // Layout is authored for a 1280 x 800 screen and scales with the window's height; the pictures
 // follow the free middle (PictureFrame). Sorting layers, bottom to top: the picture's parts
@@ -16,6 +17,7 @@
 #include <string>
 #include <vector>
 
+#include "content/scenes/CameraRig.h"
 #include "content/scenes/PictureFrame.h"
 #include "content/scenes/Scenes.h"
 #include "content/scenes/ToolBar.h"
@@ -241,7 +243,7 @@ Transform* DrawingArea() {
 void BuildGameScene() {
     DefineLayers();
 
-    // Camera (it also draws the UI canvas) and listener.
+    // The still camera (it draws the UI canvas; the rig below adds the drawing's) and listener.
     GameObject* cameraObject = GameObject::Create("Main Camera");
     cameraObject->tag = "MainCamera";
     cameraObject->transform()->localPosition = {0, 0, -10};
@@ -334,10 +336,6 @@ void BuildGameScene() {
     grid->childAlignment = UI::TextAnchor::MiddleCenter;
     grid->padding = {12, 12, 16, 16};
 
-    // The cursor magnifier's output (shown only while a stroke is drawn).
-    GameObject* zoom = UIObject("CursorZoomOutput", ui, {1, 0}, {1, 0}, {1, 0}, {-kPaletteWidth - 16, 16}, {180, 180});
-    zoom->AddComponent<UI::RawImage>()->raycastTarget = false;
-
     BuildTrashControls(ui, bar, hub);
 
     // The cursor, above everything.
@@ -350,6 +348,9 @@ void BuildGameScene() {
     auto* shadowRenderer = shadow->AddComponent<SpriteRenderer>();
     shadowRenderer->sortingLayerID = cursorRenderer->sortingLayerID;
     shadowRenderer->color = {0, 0, 0, 0.3f};
+
+    // Drawing, still UI and magnifier cameras; zoom buttons and the lens over the drawing.
+    const CameraRig rig = BuildCameraRig(camera, canvasObject, drawArea, cursor, hub);
 
     BuildShapesCanvas();
 
@@ -367,8 +368,8 @@ void BuildGameScene() {
     manager->currentTool = toolBar.firstTool;
     manager->currentThickness = toolBar.defaultThickness;
     manager->thicknessSizeImages = toolBar.thicknessImages;
-    manager->drawCamera = camera;
-    manager->CursorZoomOutput = zoom->GetComponent<UI::RawImage>();
+    manager->drawCamera = rig.drawCamera;
+    manager->CursorZoomOutput = rig.magnifierOutput;
 
     BuildSnapshot(bar, hub, {canvasObject, cursor});
 }

@@ -10,6 +10,7 @@
 #include "game/album/ScrollScriptSlider.h"
 #include "game/album/ShapesManager.h"
 #include "game/camera/CameraScriptDrag.h"
+#include "game/camera/CameraScriptZoom.h"
 #include "game/drawing/GameScriptManager.h"
 #include "game/drawing/ThicknessSize.h"
 #include "game/drawing/Tool.h"
@@ -46,6 +47,8 @@ void UIScriptEvents::ToolClickEvent(Tool* tool) {
     }
     CameraScriptDrag::isRunning = tool->feature == ToolFeature::Hand;
 }
+
+void UIScriptEvents::ResetZoom() { CameraScriptZoom::ResetZoom(); }
 
 void UIScriptEvents::ToolContentClickEvent(ToolScriptContent* content) {
     if (!content) return;

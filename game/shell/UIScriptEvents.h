@@ -33,6 +33,8 @@ public:
     void RedoClickEvent();
     void NextButtonClickEvent();
     void PreviousButtonClickEvent();
+    // Sends the zoom back to the size the camera had at start.
+    void ResetZoom();
     // The print button: the scene's snapshot takes a picture (nothing without one).
     void PrintClickEvent();
 
