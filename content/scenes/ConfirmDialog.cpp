@@ -7,7 +7,7 @@
 #include "engine/animation/Animator.h"
 #include "engine/core/Log.h"
 #include "engine/render/Sprite.h"
-#include "engine/render/SvgPicture.h"
+#include "engine/render/SvgDocument.h"
 #include "engine/render/Texture2D.h"
 #include "engine/scene/GameObject.h"
 #include "engine/ui/Button.h"

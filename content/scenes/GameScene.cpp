@@ -18,6 +18,7 @@
 #include <vector>
 
 #include "content/scenes/CameraRig.h"
+#include "content/scenes/PictureCatalogue.h"
 #include "content/scenes/PictureFrame.h"
 #include "content/scenes/Scenes.h"
 #include "content/scenes/ToolBar.h"
@@ -28,11 +29,10 @@
 #include "engine/audio/AudioSource.h"
 #include "engine/core/Log.h"
 #include "engine/render/Camera.h"
-#include "engine/render/PictureObjects.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/Sprite.h"
 #include "engine/render/SpriteRenderer.h"
-#include "engine/render/SvgPicture.h"
+#include "engine/render/SvgDocument.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Layers.h"
 #include "engine/scene/World.h"
@@ -67,10 +67,6 @@ using UI::RectTransform;
 namespace {
 
 // ---------------------------------------------------------------- authored values
-
-const char* const kPictures[] = {"house", "cat", "fish", "flower", "car", "rocket"};
-// Pictures are rasterised sharp enough for 2.5x zoom; mip levels keep them smooth at 1x.
-constexpr float kPictureRasterScale = 2.5f;
 
 constexpr float kReferenceWidth = 1280, kReferenceHeight = 800;
 constexpr float kPaletteWidth = 232, kTopBarHeight = 88;
@@ -124,14 +120,6 @@ SpriteAsset ArrowSprite() {
         R"svg(<path d="M0,0 L0,34 L8,27 L14,41 L20,38 L14,25 L25,25 Z" fill="#ffffff" stroke="#2d3142")svg"
         R"svg( stroke-width="2.6" stroke-linejoin="round"/></g></svg>)svg";
     return cache["#arrow"] = MakeSprite(RasteriseText(svg, 64), "arrow", {6.0f / 64, 1 - 26.0f / 64}, 100);
-}
-
-// Read once per process (the catalogue survives), so nothing keeps the rasters after the build.
-SvgPicture LoadPicture(const std::string& name) {
-    SvgPicture picture = SvgPicture::Load(ContentPath("assets/pictures/" + name + ".svg"), kPictureRasterScale);
-    if (!picture.ok) Debug::LogError("Game scene: picture " + name + " cannot be read: " + picture.error);
-    for (const std::string& w : picture.warnings) Debug::LogWarning("Game scene: picture " + name + ": " + w);
-    return picture;
 }
 
 // ---------------------------------------------------------------- building blocks
@@ -188,23 +176,7 @@ void BuildCatalogue() {
     GameObject* o = GameObject::Create("ShapesManager");
     ShapesManager* manager = o->AddComponent<ShapesManager>();
     if (survivor) return; // the survivor keeps its catalogue; this copy goes
-    int outline = SortingLayerId("Outline");
-    for (const char* name : kPictures) {
-        const SvgPicture svg = LoadPicture(name);
-        if (!svg.ok) continue;
-        PictureObjectSettings settings;
-        settings.asTemplate = true;
-        settings.name = name;
-        settings.pixelsPerUnit = 100 * svg.scale; // world size independent of the raster scale
-        GameObject* picture = PictureObjects::Build(svg, settings);
-        if (!picture) continue;
-        picture->AddComponent<RectTransform>()->SetSizeDelta({svg.width / settings.pixelsPerUnit, svg.height / settings.pixelsPerUnit});
-        if (Transform* parts = picture->transform()->Find("Parts"))
-            for (Transform* part : parts->Children()) part->gameObject()->AddComponent<SoShapeScriptPart>();
-        if (Transform* ink = picture->transform()->Find("Outline"))
-            if (auto* renderer = ink->GetComponent<SpriteRenderer>()) renderer->sortingLayerID = outline;
-        manager->shapes.push_back({true, picture});
-    }
+    AddCataloguePictures(*manager);
 }
 
 namespace {
