@@ -1,6 +1,7 @@
 // Crellune's composition root: a window with its renderer, sound, SDL input, the UI event system,
 // the host that keeps snapshots, and the frame loop, then the first scene.
 #include <SDL.h>
+#include <malloc.h>
 
 #include <algorithm>
 #include <cstdio>
@@ -40,6 +41,10 @@ void WindowSize(int& width, int& height) {
 } // namespace
 
 int main(int, char**) {
+    // Large blocks (picture rasters, frames) go back to the system when freed, so memory falls
+    // again when a picture is hidden; glibc would otherwise raise this threshold by itself and
+    // keep them in its heap.
+    mallopt(M_MMAP_THRESHOLD, 1 << 20);
     // Touches and mouse each arrive once; the input backend drops SDL's synthesised copies.
     SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
     SDL_SetHint(SDL_HINT_VIDEO_X11_NET_WM_BYPASS_COMPOSITOR, "0");
