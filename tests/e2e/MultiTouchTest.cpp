@@ -82,7 +82,7 @@ class MultiTouchTest : public ::testing::TestWithParam<bool> {
         for (int i = 0; i < 200; ++i) {
             const float size = middle->orthographicSize;
             const Vector3 at = middle->transform()->position();
-            engine->Step(1.0f / 20.0f);
+            engine->Step(1.0f / 10.0f);
             if (size == middle->orthographicSize && at == middle->transform()->position()) return;
         }
     }
