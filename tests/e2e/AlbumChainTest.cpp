@@ -135,6 +135,22 @@ TEST_F(AlbumChainTest, LogoAlbumPictureAndBackToTheAlbumOnItsPage) {
     auto* slider = FindObjectOfType<ScrollScriptSlider>();
     ASSERT_TRUE(slider);
     EXPECT_EQ(slider->currentGroupIndex, 0);
+    // Each card's picture is drawn from a raster at least as wide as it shows (not a smaller one
+    // magnified into a blur).
+    for (int k = 1; k <= pictures; ++k) {
+        Transform* outline = GameObject::Find("Shape-" + std::to_string(k))
+                                 ->transform()
+                                 ->Find("Content")
+                                 ->GetChild(0)
+                                 ->Find("Outline");
+        ASSERT_TRUE(outline) << k;
+        auto* renderer = outline->GetComponent<SpriteRenderer>();
+        ASSERT_TRUE(renderer && renderer->sprite) << k;
+        const Bounds b = renderer->bounds();
+        const float shownWidth = ScreenOf(b.max()).x - ScreenOf(b.min()).x;
+        EXPECT_GT(shownWidth, 100) << "card " << k;
+        EXPECT_GE(renderer->sprite->rect().width, shownWidth * 0.95f) << "card " << k;
+    }
 
     Tap(CentreOfUI("Shape-3"));
     Frames(2);
