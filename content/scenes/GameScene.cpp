@@ -248,9 +248,14 @@ void AddSelectionLook(GameObject* o) {
     o->AddComponent<Animator>()->runtimeAnimatorController = SelectionController();
 }
 
-// A content template of a fill tool: the tool's icon in one colour.
+// A content template of a fill tool: the tool's icon in one colour. Templates live as long as
+// the engine, so each is made once and every later visit of the scene reuses it.
 GameObject* PaintTemplate(const std::string& icon, const Paint& paint) {
+    static std::map<std::string, Ref<GameObject>> made; // empty again once its engine has gone
+    Ref<GameObject>& cached = made[icon + "/" + paint.name];
+    if (cached) return cached.Get();
     GameObject* t = GameObject::CreateTemplate(paint.name);
+    cached = t;
     AddRect(t, {0, 1}, {0, 1}, {0.5f, 0.5f}, {0, 0}, {96, 96});
     AddImage(t, TintedIconSprite(icon, paint));
     t->AddComponent<UI::Button>();

@@ -3,6 +3,7 @@
 #include <SDL.h>
 #include <SDL_mixer.h>
 
+#include <cstdint>
 #include <filesystem>
 
 #include "engine/audio/AudioDevice.h"
@@ -20,15 +21,28 @@ std::shared_ptr<AudioClip> Fail(const std::string& path, const std::string& reas
 std::shared_ptr<AudioClip> AudioClip::Load(const std::string& path) {
     std::error_code ec;
     if (!std::filesystem::is_regular_file(path, ec)) return Fail(path, "no such file");
+    SDL_RWops* file = SDL_RWFromFile(path.c_str(), "rb");
+    if (!file) return Fail(path, SDL_GetError());
+    return Decode(file, path, std::filesystem::path(path).stem().string());
+}
 
+std::shared_ptr<AudioClip> AudioClip::FromMemory(const void* data, size_t size, const std::string& name) {
+    if (!data || size == 0 || size > size_t(INT32_MAX)) return Fail(name, "no data");
+    SDL_RWops* memory = SDL_RWFromConstMem(data, int(size));
+    if (!memory) return Fail(name, SDL_GetError());
+    return Decode(memory, name, name);
+}
+
+std::shared_ptr<AudioClip> AudioClip::Decode(SDL_RWops* source, const std::string& where,
+                                             const std::string& name) {
     std::shared_ptr<AudioClip> clip(new AudioClip());
-    clip->name = std::filesystem::path(path).stem().string();
+    clip->name = name;
     clip->device = detail::AudioDevice::Acquire();
     const detail::AudioDevice& dev = *clip->device;
 
     if (dev.mixing) {
-        Mix_Chunk* chunk = Mix_LoadWAV(path.c_str());
-        if (!chunk) return Fail(path, Mix_GetError());
+        Mix_Chunk* chunk = Mix_LoadWAV_RW(source, 1);
+        if (!chunk) return Fail(where, Mix_GetError());
         clip->chunk = chunk;
         clip->sampleRate = dev.frequency;
         clip->channelCount = dev.channels;
@@ -38,8 +52,8 @@ std::shared_ptr<AudioClip> AudioClip::Load(const std::string& path) {
         SDL_AudioSpec format;
         Uint8* buffer = nullptr;
         Uint32 bytes = 0;
-        if (!SDL_LoadWAV(path.c_str(), &format, &buffer, &bytes))
-            return Fail(path, std::string("cannot be decoded without an audio device: ") + SDL_GetError());
+        if (!SDL_LoadWAV_RW(source, 1, &format, &buffer, &bytes))
+            return Fail(where, std::string("cannot be decoded without an audio device: ") + SDL_GetError());
         int frameBytes = int(SDL_AUDIO_BITSIZE(format.format) / 8) * format.channels;
         clip->sampleRate = format.freq;
         clip->channelCount = format.channels;
