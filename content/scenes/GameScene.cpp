@@ -11,6 +11,7 @@
 // holds every picture's drawing state.
 #include <cstdio>
 #include <map>
+#include <set>
 #include <memory>
 #include <string>
 #include <vector>
@@ -85,10 +86,14 @@ const Color kInk{0.176f, 0.192f, 0.259f, 1};
 
 // ---------------------------------------------------------------- assets (cached per process)
 
+// A file that cannot be drawn is named once, however many sprites ask for it.
 Image Rasterise(const std::string& relative, int size) {
+    static std::set<std::string> reported;
     std::string error;
-    Image image = RasteriseSvg(ContentPath(relative), size, size, &error);
-    if (image.Empty()) Debug::LogError("Game scene: cannot draw " + relative + ": " + error);
+    const std::string path = ContentPath(relative);
+    Image image = RasteriseSvg(path, size, size, &error);
+    if (image.Empty() && reported.insert(path).second)
+        Debug::LogError("Game scene: cannot draw " + relative + ": " + error);
     return image;
 }
 
@@ -106,9 +111,10 @@ SpriteAsset MakeSprite(Image image, const std::string& name, Vector2 pivot = {0.
     return sprite;
 }
 
+// One cache per content root, so sprites always come from the files in use.
 std::map<std::string, SpriteAsset>& SpriteCache() {
-    static std::map<std::string, SpriteAsset> cache;
-    return cache;
+    static std::map<std::string, std::map<std::string, SpriteAsset>> caches;
+    return caches[ContentRoot()];
 }
 
 SpriteAsset IconSprite(const std::string& icon, int size = 128, float ppu = 200) {
@@ -167,10 +173,12 @@ SpriteAsset DotSprite(int diameter) {
     return cache[key] = MakeSprite(RasteriseText(svg, 64), key);
 }
 
+// A sound that cannot be loaded stays null (and is named once) for every tool that plays it.
 AudioClipAsset Clip(const std::string& relative) {
     static std::map<std::string, AudioClipAsset> cache;
-    if (auto it = cache.find(relative); it != cache.end() && it->second) return it->second;
-    return cache[relative] = AudioClip::Load(ContentPath(relative));
+    const std::string path = ContentPath(relative);
+    if (auto it = cache.find(path); it != cache.end()) return it->second;
+    return cache[path] = AudioClip::Load(path);
 }
 
 // Read once per process (the catalogue survives), so nothing keeps the rasters after the build.

@@ -1,12 +1,31 @@
 #include "content/scenes/Scenes.h"
 
 #include <cstdlib>
+#include <filesystem>
 
+#include "engine/core/Log.h"
 #include "engine/scene/SceneManager.h"
 
 namespace Korvane::Crellune::Logic {
 
-void RegisterAllScenes() { Engine::SceneManager::RegisterScene(kGameSceneName, BuildGameScene); }
+namespace {
+// Said once per content root, before the files below it fail one by one.
+void ReportMissingContent() {
+    static std::string reported;
+    const std::string root = ContentRoot();
+    std::error_code ec;
+    if (std::filesystem::is_directory(root, ec) || reported == root) return;
+    reported = root;
+    Engine::Debug::LogError("Content folder \"" + root +
+                            "\" is missing: no picture, icon or sound can be loaded (CRELLUNE_CONTENT_DIR "
+                            "names the folder that holds assets/)");
+}
+} // namespace
+
+void RegisterAllScenes() {
+    ReportMissingContent();
+    Engine::SceneManager::RegisterScene(kGameSceneName, BuildGameScene);
+}
 
 std::string ContentRoot() {
     if (const char* dir = std::getenv("CRELLUNE_CONTENT_DIR"); dir && *dir) {

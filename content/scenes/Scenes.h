@@ -5,6 +5,7 @@
 //
 // Content files (pictures, icons, sounds) live under one content root, found at run time: the
 // environment variable CRELLUNE_CONTENT_DIR when set, otherwise the source tree's content/ folder.
+// A missing root is logged once, first, by RegisterAllScenes; each broken file is logged once.
 #pragma once
 
 #include <string>

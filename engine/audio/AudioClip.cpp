@@ -35,13 +35,19 @@ std::shared_ptr<AudioClip> AudioClip::FromMemory(const void* data, size_t size, 
 
 std::shared_ptr<AudioClip> AudioClip::Decode(SDL_RWops* source, const std::string& where,
                                              const std::string& name) {
+    // The decoders are told to leave the source open and it is closed here: the mixer forgets to
+    // close it on some failures (a file too short to tell its kind).
+    struct Closer {
+        SDL_RWops* rw;
+        ~Closer() { SDL_RWclose(rw); }
+    } closer{source};
     std::shared_ptr<AudioClip> clip(new AudioClip());
     clip->name = name;
     clip->device = detail::AudioDevice::Acquire();
     const detail::AudioDevice& dev = *clip->device;
 
     if (dev.mixing) {
-        Mix_Chunk* chunk = Mix_LoadWAV_RW(source, 1);
+        Mix_Chunk* chunk = Mix_LoadWAV_RW(source, 0);
         if (!chunk) return Fail(where, Mix_GetError());
         clip->chunk = chunk;
         clip->sampleRate = dev.frequency;
@@ -52,7 +58,7 @@ std::shared_ptr<AudioClip> AudioClip::Decode(SDL_RWops* source, const std::strin
         SDL_AudioSpec format;
         Uint8* buffer = nullptr;
         Uint32 bytes = 0;
-        if (!SDL_LoadWAV_RW(source, 1, &format, &buffer, &bytes))
+        if (!SDL_LoadWAV_RW(source, 0, &format, &buffer, &bytes))
             return Fail(where, std::string("cannot be decoded without an audio device: ") + SDL_GetError());
         int frameBytes = int(SDL_AUDIO_BITSIZE(format.format) / 8) * format.channels;
         clip->sampleRate = format.freq;
