@@ -1,5 +1,5 @@
-// Crellune's composition root: a window with its renderer, sound, SDL input, the UI event system
-// and the frame loop, then the first scene.
+// Crellune's composition root: a window with its renderer, sound, SDL input, the UI event system,
+// the host that keeps snapshots, and the frame loop, then the first scene.
 #include <SDL.h>
 
 #include <algorithm>
@@ -15,6 +15,7 @@
 #include "engine/platform/sdl/SdlWindowDevice.h"
 #include "engine/render/RenderSystem.h"
 #include "engine/ui/EventSystem.h"
+#include "game/snapshot/DesktopPrintImageHost.h"
 
 using namespace Korvane;
 
@@ -47,6 +48,11 @@ int main(int, char**) {
     auto device = Engine::SdlWindowDevice::Create("Crellune", width, height);
     if (!device) return 1; // the device has said why, and how to get a display
     SDL_ShowCursor(SDL_DISABLE); // the scene draws its own cursor for the current tool
+
+    // Snapshots are saved as PNG files in the user's pictures folder. Made before the engine, so
+    // a capture cut short by quitting can still hand its picture over while the scene closes.
+    Crellune::Utility::DesktopPrintImageHost printHost;
+    Crellune::Utility::PrintImageHost::Install(&printHost);
 
     Engine::SdlInput input;
     Engine::Runtime runtime(&input);

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "engine/core/Time.h"
+#include "engine/scene/PreRender.h"
 
 namespace Korvane::Engine {
 
@@ -39,6 +40,7 @@ void Runtime::Step(float dt) {
     scheduler.RunInvokes();
     world.ProcessDelayedDestroys(Time::time());
     world.RunLateUpdate();
+    PreRender::Run();
     for (auto* s : std::vector<EngineSystem*>(systems)) s->Render();
     scheduler.RunEndOfFrame();
     for (auto* s : std::vector<EngineSystem*>(systems)) s->AfterFrame();

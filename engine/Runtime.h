@@ -5,7 +5,7 @@
 //   2. systems' BeforeUpdate (the UI event system: a press is handled before any Update)
 //   3. Start (behaviours not yet started) then Update
 //   4. routines waiting a frame or seconds, delayed calls (Invoke), delayed destroys
-//   5. LateUpdate
+//   5. LateUpdate, then the PreRender listeners (engine/scene/PreRender.h)
 //   6. systems' Render (cameras, damage-tracked redraw)
 //   7. routines waiting for the end of the frame; systems' AfterFrame
 //   8. deferred destroys, then a requested scene switch

@@ -7,10 +7,14 @@ PACKAGES=(build-essential cmake ninja-build pkg-config git
   libgtest-dev libgmock-dev googletest libbenchmark-dev
   fonts-dejavu-core xvfb xauth xdotool x11-utils x11-apps python3)
 
-# EnsurePackages [extra packages...]
+# Only for regenerating the pictures and icons (content/tools/make_*.py): scripts/make-pictures.
+CONTENT_TOOL_PACKAGES=(python3 python3-shapely)
+
+# EnsurePackages [package...]: the given packages, or PACKAGES.
 EnsurePackages() {
-  local missing=()
-  for p in "${PACKAGES[@]}" "$@"; do
+  local missing=() wanted=("$@")
+  [ ${#wanted[@]} -gt 0 ] || wanted=("${PACKAGES[@]}")
+  for p in "${wanted[@]}"; do
     dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
   done
   if [ ${#missing[@]} -gt 0 ]; then

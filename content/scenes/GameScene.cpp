@@ -1,6 +1,8 @@
-// The drawing scene "Game": a picture in the middle, the tool bar on the left (two fill tools and
-// the hand, then the four line thicknesses), the colours of the current tool on the right, and
-// along the top undo / redo and the picture stepper (previous, counter "ShapeOrder", next).
+// The drawing scene "Game": a picture in the middle, the tool bar on the left (ToolBar: the fill,
+// line and stamp tools and the hand, then the line thicknesses), the contents of the current tool
+// (colours, gradients, stickers) on the right, and along the top undo / redo and the picture
+// stepper (previous, counter "ShapeOrder", next); zoom buttons over the drawing's bottom-right
+// corner and the magnifier lens at its top-left (CameraRig).
 //
 // Layout is authored for a 1280 x 800 screen and scales with the window's height; the pictures
 // follow the free middle (PictureFrame). Sorting layers, bottom to top: the picture's parts
@@ -11,23 +13,26 @@
 // holds every picture's drawing state.
 #include <cstdio>
 #include <map>
-#include <set>
 #include <memory>
 #include <string>
 #include <vector>
 
+#include "content/scenes/CameraRig.h"
+#include "content/scenes/PictureCatalogue.h"
 #include "content/scenes/PictureFrame.h"
 #include "content/scenes/Scenes.h"
+#include "content/scenes/ToolBar.h"
+#include "content/scenes/SnapshotContent.h"
+#include "content/scenes/TrashDialog.h"
 #include "engine/animation/Animator.h"
 #include "engine/audio/AudioClip.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/core/Log.h"
 #include "engine/render/Camera.h"
-#include "engine/render/PictureObjects.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/Sprite.h"
 #include "engine/render/SpriteRenderer.h"
-#include "engine/render/SvgPicture.h"
+#include "engine/render/SvgDocument.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Layers.h"
 #include "engine/scene/World.h"
@@ -47,7 +52,11 @@
 #include "game/drawing/ThicknessSize.h"
 #include "game/drawing/Tool.h"
 #include "game/drawing/ToolScriptContent.h"
+#include "game/features/FillFeature.h"
+#include "game/features/LineFeature.h"
 #include "game/features/SoShapeScriptPart.h"
+#include "game/features/StampFeature.h"
+#include "game/shell/DrawScriptCanvas.h"
 #include "game/shell/UIScriptEvents.h"
 
 namespace Korvane::Crellune::Logic {
@@ -59,41 +68,18 @@ namespace {
 
 // ---------------------------------------------------------------- authored values
 
-struct Paint {
-    const char* name;
-    Color color;
-};
-// The twelve colours both fill tools share, in the same order (so the tools' icons follow the
-// index picked in either of them).
-const Paint kPalette[] = {
-    {"Red", {0.929f, 0.192f, 0.231f, 1}},    {"Orange", {0.992f, 0.553f, 0.153f, 1}},
-    {"Yellow", {1.000f, 0.851f, 0.239f, 1}}, {"Lime", {0.620f, 0.839f, 0.263f, 1}},
-    {"Green", {0.169f, 0.651f, 0.365f, 1}},  {"Sky", {0.376f, 0.784f, 0.957f, 1}},
-    {"Blue", {0.196f, 0.404f, 0.851f, 1}},   {"Purple", {0.549f, 0.361f, 0.847f, 1}},
-    {"Pink", {0.976f, 0.545f, 0.733f, 1}},   {"Brown", {0.588f, 0.392f, 0.235f, 1}},
-    {"Peach", {1.000f, 0.800f, 0.643f, 1}},  {"Charcoal", {0.255f, 0.275f, 0.322f, 1}},
-};
-
-const char* const kPictures[] = {"house", "cat", "fish", "flower", "car", "rocket"};
-// Pictures are rasterised sharp enough for 2.5x zoom; mip levels keep them smooth at 1x.
-constexpr float kPictureRasterScale = 2.5f;
-
 constexpr float kReferenceWidth = 1280, kReferenceHeight = 800;
-constexpr float kToolBarWidth = 128, kPaletteWidth = 232, kTopBarHeight = 88;
+constexpr float kPaletteWidth = 232, kTopBarHeight = 88;
 const Color kBackground{0.925f, 0.941f, 0.965f, 1};
 const Color kPanel{1, 1, 1, 0.96f};
 const Color kInk{0.176f, 0.192f, 0.259f, 1};
 
 // ---------------------------------------------------------------- assets (cached per process)
 
-// A file that cannot be drawn is named once, however many sprites ask for it.
 Image Rasterise(const std::string& relative, int size) {
-    static std::set<std::string> reported;
     std::string error;
-    const std::string path = ContentPath(relative);
-    Image image = RasteriseSvg(path, size, size, &error);
-    if (image.Empty() && reported.insert(path).second)
-        Debug::LogError("Game scene: cannot draw " + relative + ": " + error);
+    Image image = RasteriseSvg(ContentPath(relative), size, size, &error);
+    if (image.Empty()) LogContentError(error, "Game scene: cannot draw " + relative + ": " + error);
     return image;
 }
 
@@ -124,29 +110,6 @@ SpriteAsset IconSprite(const std::string& icon, int size = 128, float ppu = 200)
     return cache[key] = MakeSprite(Rasterise("assets/icons/" + icon + ".svg", size), icon, {0.5f, 0.5f}, ppu);
 }
 
-// A tool icon with its colour mask tinted and laid over it (straight alpha, "over").
-SpriteAsset TintedIconSprite(const std::string& icon, const Paint& paint) {
-    std::string key = icon + "/" + paint.name;
-    auto& cache = SpriteCache();
-    if (auto it = cache.find(key); it != cache.end()) return it->second;
-    Image base = Rasterise("assets/icons/" + icon + ".svg", 128);
-    Image mask = Rasterise("assets/icons/" + icon + "-tint.svg", 128);
-    if (!base.Empty() && mask.Width() == base.Width() && mask.Height() == base.Height()) {
-        Color32 tint = ToColor32(paint.color);
-        for (size_t i = 0; i < base.Pixels().size(); ++i) {
-            Color32& dst = base.Pixels()[i];
-            float sa = mask.Pixels()[i].a / 255.0f, da = dst.a / 255.0f;
-            float oa = sa + da * (1 - sa);
-            if (oa <= 0) continue;
-            auto mix = [&](uint8_t s, uint8_t d) {
-                return static_cast<uint8_t>((s * sa + d * da * (1 - sa)) / oa + 0.5f);
-            };
-            dst = {mix(tint.r, dst.r), mix(tint.g, dst.g), mix(tint.b, dst.b), static_cast<uint8_t>(oa * 255 + 0.5f)};
-        }
-    }
-    return cache[key] = MakeSprite(std::move(base), key, {0.5f, 0.5f}, 200);
-}
-
 // The arrow cursor. The game manager turns it by 300 degrees, so it is drawn pointing left and
 // ends up as the usual up-left pointer; its tip is the pivot.
 SpriteAsset ArrowSprite() {
@@ -158,52 +121,6 @@ SpriteAsset ArrowSprite() {
         R"svg(<path d="M0,0 L0,34 L8,27 L14,41 L20,38 L14,25 L25,25 Z" fill="#ffffff" stroke="#2d3142")svg"
         R"svg( stroke-width="2.6" stroke-linejoin="round"/></g></svg>)svg";
     return cache["#arrow"] = MakeSprite(RasteriseText(svg, 64), "arrow", {6.0f / 64, 1 - 26.0f / 64}, 100);
-}
-
-// A thickness choice: a white dot of `diameter` pixels in a 64-pixel square (tinted in code).
-SpriteAsset DotSprite(int diameter) {
-    std::string key = "#dot" + std::to_string(diameter);
-    auto& cache = SpriteCache();
-    if (auto it = cache.find(key); it != cache.end()) return it->second;
-    char svg[256];
-    std::snprintf(svg, sizeof svg,
-                  R"svg(<svg xmlns="http://www.w3.org/2000/svg" width="64" height="64" viewBox="0 0 64 64">)svg"
-                  R"svg(<circle cx="32" cy="32" r="%d" fill="#ffffff"/></svg>)svg",
-                  diameter / 2);
-    return cache[key] = MakeSprite(RasteriseText(svg, 64), key);
-}
-
-// A sound that cannot be loaded stays null (and is named once) for every tool that plays it.
-AudioClipAsset Clip(const std::string& relative) {
-    static std::map<std::string, AudioClipAsset> cache;
-    const std::string path = ContentPath(relative);
-    if (auto it = cache.find(path); it != cache.end()) return it->second;
-    return cache[path] = AudioClip::Load(path);
-}
-
-// Read once per process (the catalogue survives), so nothing keeps the rasters after the build.
-SvgPicture LoadPicture(const std::string& name) {
-    SvgPicture picture = SvgPicture::Load(ContentPath("assets/pictures/" + name + ".svg"), kPictureRasterScale);
-    if (!picture.ok) Debug::LogError("Game scene: picture " + name + " cannot be read: " + picture.error);
-    for (const std::string& w : picture.warnings) Debug::LogWarning("Game scene: picture " + name + ": " + w);
-    return picture;
-}
-
-std::shared_ptr<AnimatorController> SelectionController() {
-    static const auto controller = [] {
-        auto normal = std::make_shared<AnimationClip>("Normal");
-        normal->AnimateScale("", {{0, Vector3::one()}});
-        auto selected = std::make_shared<AnimationClip>("Selected");
-        selected->AnimateScale("", {{0, Vector3::one()}, {0.08f, {1.22f, 1.22f, 1}}, {0.16f, {1.15f, 1.15f, 1}}});
-        auto c = std::make_shared<AnimatorController>("Selection");
-        c->AddParameter("RunScale", AnimatorControllerParameterType::Bool);
-        c->AddState("Normal", normal);
-        c->AddState("Selected", selected);
-        c->AddTransition("Normal", "Selected").When(AnimatorConditionMode::If, "RunScale");
-        c->AddTransition("Selected", "Normal").When(AnimatorConditionMode::IfNot, "RunScale");
-        return c;
-    }();
-    return controller;
 }
 
 // ---------------------------------------------------------------- building blocks
@@ -252,77 +169,18 @@ UI::Button* AddButton(GameObject* o, std::function<void()> onClick) {
     return button;
 }
 
-void AddSelectionLook(GameObject* o) {
-    o->AddComponent<Animator>()->runtimeAnimatorController = SelectionController();
-}
-
-// A content template of a fill tool: the tool's icon in one colour. Templates live as long as
-// the engine, so each is made once and every later visit of the scene reuses it.
-GameObject* PaintTemplate(const std::string& icon, const Paint& paint) {
-    static std::map<std::string, Ref<GameObject>> made; // empty again once its engine has gone
-    Ref<GameObject>& cached = made[icon + "/" + paint.name];
-    if (cached) return cached.Get();
-    GameObject* t = GameObject::CreateTemplate(paint.name);
-    cached = t;
-    AddRect(t, {0, 1}, {0, 1}, {0.5f, 0.5f}, {0, 0}, {96, 96});
-    AddImage(t, TintedIconSprite(icon, paint));
-    t->AddComponent<UI::Button>();
-    auto* shadow = t->AddComponent<UI::Shadow>();
-    shadow->effectColor = {0, 0, 0, 0.22f};
-    shadow->effectDistance = {3, -3};
-    AddSelectionLook(t);
-    auto* content = t->AddComponent<ToolScriptContent>();
-    content->gradientColor = Gradient::Solid(paint.color);
-    return t;
-}
-
-Tool* MakeTool(const std::string& name, Transform* bar, int slot, const SpriteAsset& icon, Ref<UIScriptEvents> hub) {
-    GameObject* o = UIObject(name, bar, {0.5f, 1}, {0.5f, 1}, {0.5f, 0.5f}, {0, -64 - 108.0f * slot}, {92, 92});
-    AddImage(o, icon);
-    AddSelectionLook(o);
-    Tool* tool = o->AddComponent<Tool>();
-    Ref<Tool> self = tool;
-    AddButton(o, [hub, self] {
-        if (hub) hub->ToolClickEvent(self.Get());
-    });
-    tool->contentRotation = 0;
-    tool->cursorRotation = 0;
-    tool->sliderContentsCellSize = {96, 96};
-    tool->sliderContentsSpacing = {14, 8};
-    return tool;
-}
-
-Tool* MakeFillTool(const std::string& name, const std::string& icon, Transform* bar, int slot, Ref<UIScriptEvents> hub) {
-    Tool* tool = MakeTool(name, bar, slot, TintedIconSprite(icon, kPalette[0]), hub);
-    tool->feature = ToolFeature::Fill;
-    tool->audioClip = Clip("assets/sounds/fill.wav");
-    for (const Paint& paint : kPalette) tool->contents.emplace_back(PaintTemplate(icon, paint)->transform());
-    return tool;
-}
+} // namespace
 
 // The catalogue, on the first visit only: one template per picture, parts fillable.
 void BuildCatalogue() {
+    const bool survivor = static_cast<bool>(ShapesManager::instance);
     GameObject* o = GameObject::Create("ShapesManager");
     ShapesManager* manager = o->AddComponent<ShapesManager>();
-    if (ShapesManager::instance) return; // the survivor keeps its catalogue; this copy goes
-    int outline = SortingLayerId("Outline");
-    for (const char* name : kPictures) {
-        const SvgPicture svg = LoadPicture(name);
-        if (!svg.ok) continue;
-        PictureObjectSettings settings;
-        settings.asTemplate = true;
-        settings.name = name;
-        settings.pixelsPerUnit = 100 * svg.scale; // world size independent of the raster scale
-        GameObject* picture = PictureObjects::Build(svg, settings);
-        if (!picture) continue;
-        picture->AddComponent<RectTransform>()->SetSizeDelta({svg.width / settings.pixelsPerUnit, svg.height / settings.pixelsPerUnit});
-        if (Transform* parts = picture->transform()->Find("Parts"))
-            for (Transform* part : parts->Children()) part->gameObject()->AddComponent<SoShapeScriptPart>();
-        if (Transform* ink = picture->transform()->Find("Outline"))
-            if (auto* renderer = ink->GetComponent<SpriteRenderer>()) renderer->sortingLayerID = outline;
-        manager->shapes.push_back({true, picture});
-    }
+    if (survivor) return; // the survivor keeps its catalogue; this copy goes
+    AddCataloguePictures(*manager);
 }
+
+namespace {
 
 void BuildShapesCanvas() {
     if (ShapesCanvas::instance) {
@@ -348,6 +206,7 @@ Transform* DrawingArea() {
     canvas->AddComponent<RectTransform>()->SetSizeDelta({0, 0});
     GameObject* area = GameObject::Create("DrawingArea", canvas->transform());
     area->AddComponent<RectTransform>()->SetSizeDelta({0, 0});
+    canvas->AddComponent<DrawScriptCanvas>();
     DontDestroyOnLoad(canvas);
     return area->transform();
 }
@@ -357,7 +216,7 @@ Transform* DrawingArea() {
 void BuildGameScene() {
     DefineLayers();
 
-    // Camera (it also draws the UI canvas) and listener.
+    // The still camera (it draws the UI canvas; the rig below adds the drawing's) and listener.
     GameObject* cameraObject = GameObject::Create("Main Camera");
     cameraObject->tag = "MainCamera";
     cameraObject->transform()->localPosition = {0, 0, -10};
@@ -425,6 +284,7 @@ void BuildGameScene() {
     topButton("PreviousButton", "icon-previous", {0.5f, 0.5f}, -110,
               [hub] { if (hub) hub->PreviousButtonClickEvent(); });
     topButton("NextButton", "icon-next", {0.5f, 0.5f}, 110, [hub] { if (hub) hub->NextButtonClickEvent(); });
+    BuildGameShell(bar);
     GameObject* counter = UIObject("ShapeOrder", bar, {0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {140, 64});
     auto* counterText = counter->AddComponent<UI::Text>();
     counterText->fontSize = 40;
@@ -437,32 +297,7 @@ void BuildGameScene() {
     counterShadow->effectColor = {0.1f, 0.1f, 0.15f, 0.45f};
     counterShadow->effectDistance = {2, -2};
 
-    // Tool bar: the tools, then the thickness choices.
-    GameObject* toolBar = UIObject("ToolBar", ui, {0, 0}, {0, 1}, {0, 0.5f}, {0, 0}, {kToolBarWidth, 0});
-    AddImage(toolBar, nullptr, kPanel);
-    Transform* tools = toolBar->transform();
-    Tool* bucket = MakeFillTool("FillBucket", "icon-fill-bucket", tools, 0, hub);
-    MakeFillTool("FillBrush", "icon-fill-brush", tools, 1, hub);
-    Tool* hand = MakeTool("Hand", tools, 2, IconSprite("icon-hand"), hub);
-    hand->feature = ToolFeature::Hand;
-    hand->useAsCursor = true;
-
-    const float thicknessValues[] = {0.025f, 0.05f, 0.1f, 0.2f};
-    const int dotDiameters[] = {16, 26, 38, 52};
-    std::vector<Ref<UI::Image>> thicknessImages;
-    std::vector<ThicknessSize*> thicknesses;
-    for (int i = 0; i < 4; ++i) {
-        GameObject* t = UIObject("Thickness-" + std::to_string(i + 1), tools, {0.5f, 0}, {0.5f, 0}, {0.5f, 0.5f},
-                                 {0, 48 + 66.0f * (3 - i)}, {60, 60});
-        thicknessImages.emplace_back(AddImage(t, DotSprite(dotDiameters[i]), kInk));
-        ThicknessSize* size = t->AddComponent<ThicknessSize>();
-        size->value = thicknessValues[i];
-        Ref<ThicknessSize> self = size;
-        AddButton(t, [hub, self] {
-            if (hub) hub->ThicknessSizeEvent(self.Get());
-        });
-        thicknesses.push_back(size);
-    }
+    ToolBarContent toolBar = BuildToolBar(ui, hub);
 
     // Colours of the current tool.
     GameObject* palette = UIObject("Palette", ui, {1, 0}, {1, 1}, {1, 0.5f}, {0, 0}, {kPaletteWidth, 0});
@@ -474,9 +309,7 @@ void BuildGameScene() {
     grid->childAlignment = UI::TextAnchor::MiddleCenter;
     grid->padding = {12, 12, 16, 16};
 
-    // The cursor magnifier's output (shown only while a stroke is drawn).
-    GameObject* zoom = UIObject("CursorZoomOutput", ui, {1, 0}, {1, 0}, {1, 0}, {-kPaletteWidth - 16, 16}, {180, 180});
-    zoom->AddComponent<UI::RawImage>()->raycastTarget = false;
+    BuildTrashControls(ui, bar, hub);
 
     // The cursor, above everything.
     GameObject* cursor = GameObject::Create("Cursor");
@@ -489,19 +322,29 @@ void BuildGameScene() {
     shadowRenderer->sortingLayerID = cursorRenderer->sortingLayerID;
     shadowRenderer->color = {0, 0, 0, 0.3f};
 
+    // Drawing, still UI and magnifier cameras; zoom buttons and the lens over the drawing.
+    const CameraRig rig = BuildCameraRig(camera, canvasObject, drawArea, cursor, hub);
+
     BuildShapesCanvas();
 
     GameObject* managerObject = GameObject::Create("GameManager");
     GameScriptManager* manager = managerObject->AddComponent<GameScriptManager>();
+    managerObject->AddComponent<LineFeature>();
+    managerObject->AddComponent<FillFeature>();
+    managerObject->AddComponent<StampFeature>();
     manager->cursor = cursor;
     manager->drawingArea = DrawingArea();
     manager->toolContentsParent = contents->transform();
     manager->arrowSprite = ArrowSprite();
-    manager->currentTool = bucket;
-    manager->currentThickness = thicknesses[1];
-    manager->thicknessSizeImages = thicknessImages;
-    manager->drawCamera = camera;
-    manager->CursorZoomOutput = zoom->GetComponent<UI::RawImage>();
+    manager->lineTemplate = toolBar.lineTemplate;
+    manager->stampTemplate = toolBar.stampTemplate;
+    manager->currentTool = toolBar.firstTool;
+    manager->currentThickness = toolBar.defaultThickness;
+    manager->thicknessSizeImages = toolBar.thicknessImages;
+    manager->drawCamera = rig.drawCamera;
+    manager->CursorZoomOutput = rig.magnifierOutput;
+
+    BuildSnapshot(bar, hub, {canvasObject, cursor});
 }
 
 } // namespace Korvane::Crellune::Logic

@@ -2,6 +2,7 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <set>
 
 #include "engine/core/Log.h"
 #include "engine/scene/SceneManager.h"
@@ -24,6 +25,8 @@ void ReportMissingContent() {
 
 void RegisterAllScenes() {
     ReportMissingContent();
+    Engine::SceneManager::RegisterScene(kLogoSceneName, BuildLogoScene);
+    Engine::SceneManager::RegisterScene(kAlbumSceneName, BuildAlbumScene);
     Engine::SceneManager::RegisterScene(kGameSceneName, BuildGameScene);
 }
 
@@ -34,6 +37,11 @@ std::string ContentRoot() {
         return root;
     }
     return std::string(CRELLUNE_SOURCE_DIR) + "/content";
+}
+
+void LogContentError(const std::string& error, const std::string& line) {
+    static std::set<std::string> said;
+    if (said.insert(error).second) Engine::Debug::LogError(line);
 }
 
 std::string ContentPath(const std::string& relative) { return ContentRoot() + "/" + relative; }

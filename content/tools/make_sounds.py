@@ -177,6 +177,23 @@ def page():
     write("page.wav", mix(mul(mul(crinkle, wobble), first), mul(flap, flap_env)), peak=0.5)
 
 
+def shutter():
+    """A camera shutter: a sharp click, a brief rattle of the blades, a softer second click."""
+    def burst(seconds, seed, centre, q, decay):
+        n = frames(seconds)
+        return mul(bandpass(noise(n, seed), centre, q=q), envelope(n, 0.0005, decay))
+
+    def at(seconds, signal):
+        return [0.0] * frames(seconds) + signal
+
+    first = mix(burst(0.03, 71, 3000, 1.3, 180), scale(mul(sweep(frames(0.04), 220, 110), envelope(frames(0.04), 0.001, 90)), 0.5))
+    n = frames(0.07)
+    rattle = mul(bandpass(noise(n, 72), 1700, q=2.5), [0.35 * math.sin(math.pi * i / n) * (1 + 0.6 * math.sin(2 * math.pi * 90 * i / RATE)) for i in range(n)])
+    second = mix(burst(0.025, 73, 2100, 1.2, 220), scale(mul(sweep(frames(0.03), 180, 100), envelope(frames(0.03), 0.001, 120)), 0.4))
+    tail = [0.0] * frames(0.26)
+    write("shutter.wav", mix(first, at(0.018, rattle), at(0.1, scale(second, 0.7)), tail), peak=0.6)
+
+
 if __name__ == "__main__":
     os.makedirs(OUT_DIR, exist_ok=True)
     fill()
@@ -186,3 +203,4 @@ if __name__ == "__main__":
     undo()
     clear()
     page()
+    shutter()

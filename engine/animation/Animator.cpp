@@ -86,7 +86,7 @@ bool Animator::GetBool(const std::string& parameter) {
 void Animator::SetTrigger(const std::string& parameter) {
     Value* v = Find(parameter, "SetTrigger");
     if (!v) return;
-    if (v->type != Type::Trigger)
+    if (v->type != Type::Trigger && v->type != Type::Bool)
         return Warn(parameter, "\"" + parameter + "\" is a " + TypeName(v->type) + " parameter, not a trigger");
     v->b = true;
 }

@@ -5,7 +5,8 @@
 // controller is bound (on first use, and again whenever runtimeAnimatorController changes).
 // - SetTrigger sets a trigger until a transition consumes it (or ResetTrigger clears it).
 // - SetBool also works on a trigger: false withdraws a trigger that was set and not yet consumed,
-//   true sets it.
+//   true sets it. SetTrigger on a bool sets it true, where it stays (no transition consumes a
+//   bool), so content may author a fired-and-withdrawn parameter as a state to hold.
 // - An unknown name, or a call of the wrong kind for the parameter, logs one warning per
 //   animator and name and does nothing (getters answer false / 0).
 //

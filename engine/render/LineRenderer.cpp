@@ -1,5 +1,6 @@
 #include "engine/render/LineRenderer.h"
 
+#include <algorithm>
 #include <string>
 
 #include "engine/core/Log.h"
@@ -7,11 +8,18 @@
 
 namespace Korvane::Engine {
 
+void LineRenderer::Changed(size_t index) {
+    ++version;
+    for (MeshCache& cache : meshes)
+        cache.firstChanged = std::min(cache.firstChanged, index);
+}
+
 void LineRenderer::SetPositionCount(int count) {
     size_t n = count > 0 ? size_t(count) : 0;
     if (n == positions.size()) return;
+    const size_t first = std::min(n, positions.size());
     positions.resize(n);
-    ++version;
+    Changed(first);
 }
 
 void LineRenderer::SetPosition(int index, const Vector3& position) {
@@ -22,7 +30,7 @@ void LineRenderer::SetPosition(int index, const Vector3& position) {
     }
     if (positions[size_t(index)] == position) return;
     positions[size_t(index)] = position;
-    ++version;
+    Changed(size_t(index));
 }
 
 Vector3 LineRenderer::GetPosition(int index) const {
@@ -30,17 +38,52 @@ Vector3 LineRenderer::GetPosition(int index) const {
     return positions[size_t(index)];
 }
 
-void LineRenderer::SetPositions(const std::vector<Vector3>& points) { SetPositions(std::span<const Vector3>(points)); }
+void LineRenderer::SetPositions(const std::vector<Vector3>& points) {
+    SetPositions(std::span<const Vector3>(points));
+}
 
 void LineRenderer::SetPositions(std::span<const Vector3> points) {
-    if (points.size() == positions.size() && std::equal(points.begin(), points.end(), positions.begin())) return;
-    positions.assign(points.begin(), points.end());
-    ++version;
+    SetPositions(0, points);
+}
+
+void LineRenderer::SetPositions(int first, std::span<const Vector3> tail) {
+    const size_t start = std::min(first > 0 ? size_t(first) : 0, positions.size());
+    // The first position that really differs, so an unchanged prefix of the tail costs nothing later.
+    size_t same = 0;
+    while (same < tail.size() && start + same < positions.size() && positions[start + same] == tail[same])
+        ++same;
+    if (same == tail.size() && start + same == positions.size()) return;
+    positions.resize(start + same);
+    positions.insert(positions.end(), tail.begin() + std::ptrdiff_t(same), tail.end());
+    Changed(start + same);
 }
 
 void LineRenderer::AddPosition(const Vector3& position) {
     positions.push_back(position);
-    ++version;
+    Changed(positions.size() - 1);
+}
+
+const LineMesh& LineRenderer::Tessellation(const LineStyle& style, bool uvsUsed) const {
+    MeshCache* cache = nullptr;
+    for (MeshCache& c : meshes)
+        if (c.pixelsPerUnit == style.pixelsPerUnit) cache = &c;
+    if (!cache) {
+        cache = meshes[0].lastUse <= meshes[1].lastUse ? &meshes[0] : &meshes[1];
+        cache->tessellation.Clear();
+        cache->pixelsPerUnit = style.pixelsPerUnit;
+        cache->firstChanged = 0;
+    }
+    cache->lastUse = ++meshUses;
+    std::span<const Vector3> points = positions;
+    size_t firstChanged = cache->firstChanged;
+    if (!useWorldSpace && transform()) {
+        // Local positions move with the transform, which is not tracked here: all of them again.
+        WorldPositions(scratchWorld);
+        points = scratchWorld;
+        firstChanged = 0;
+    }
+    cache->firstChanged = positions.size();
+    return cache->tessellation.Update(points, firstChanged, colorGradient, style, uvsUsed);
 }
 
 void LineRenderer::SetColors(const Color& start, const Color& end) {
@@ -65,7 +108,8 @@ void LineRenderer::WorldPositions(std::vector<Vector3>& out) const {
         return;
     }
     out.reserve(positions.size());
-    for (auto& p : positions) out.push_back(transform()->TransformPoint(p));
+    for (auto& p : positions)
+        out.push_back(transform()->TransformPoint(p));
 }
 
 Bounds LineRenderer::bounds() const {
@@ -80,7 +124,8 @@ Bounds LineRenderer::bounds() const {
     };
     constexpr float big = 3.0e38f;
     Vector3 mn{big, big, big}, mx{-big, -big, -big};
-    for (auto& p : positions) extend(mn, mx, world ? p : transform()->TransformPoint(p));
+    for (auto& p : positions)
+        extend(mn, mx, world ? p : transform()->TransformPoint(p));
     Bounds b = mn.x > mx.x ? Bounds(transform() ? transform()->position() : Vector3{}, {})
                            : Bounds::FromMinMax(mn - Vector3(half, half, 0), mx + Vector3(half, half, 0));
     if (world) {

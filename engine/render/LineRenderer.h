@@ -13,6 +13,10 @@
 // re-tessellates a line only when its positions, style or the camera scale changed, and redraws
 // only the screen pieces whose triangles changed, so a stroke growing one point at a time stays
 // cheap. Style fields are plain values compared each frame.
+//
+// Tessellation() keeps the mesh of each of the last two camera scales and remembers the first
+// position changed since, so a world-space stroke that grows or rewrites its tail is tessellated
+// again only from there (LineTessellation says which looks allow that).
 #pragma once
 
 #include <memory>
@@ -28,7 +32,7 @@ namespace Korvane::Engine {
 
 class LineRenderer : public Renderer {
     KORVANE_COMPONENT(LineRenderer)
-public:
+  public:
     float startWidth = 1;
     float endWidth = 1;
     float widthMultiplier = 1;
@@ -48,6 +52,9 @@ public:
     // Replaces all positions (and the count).
     void SetPositions(const std::vector<Vector3>& points);
     void SetPositions(std::span<const Vector3> points);
+    // Keeps the positions before `first` (at most the current count) and replaces the rest with
+    // `tail`: the cheap way to rewrite the end of a stroke.
+    void SetPositions(int first, std::span<const Vector3> tail);
     // Appends one position: the cheap way for a stroke to grow.
     void AddPosition(const Vector3& position);
     const std::vector<Vector3>& GetPositions() const { return positions; }
@@ -63,12 +70,26 @@ public:
     LineStyle StyleFor(float pixelsPerUnit) const;
     // Positions in world space (transformed when !useWorldSpace).
     void WorldPositions(std::vector<Vector3>& out) const;
+    // The mesh for `style` (StyleFor of the drawing camera); `uvsUsed` false when no texture is drawn.
+    const LineMesh& Tessellation(const LineStyle& style, bool uvsUsed) const;
 
     Bounds bounds() const override;
 
-private:
+  private:
+    // A position at `index` or later may have changed.
+    void Changed(size_t index);
+
     std::vector<Vector3> positions;
     uint64_t version = 1;
+    struct MeshCache {
+        LineTessellation tessellation;
+        float pixelsPerUnit = -1;
+        size_t firstChanged = 0;
+        uint64_t lastUse = 0;
+    };
+    mutable MeshCache meshes[2];
+    mutable uint64_t meshUses = 0;
+    mutable std::vector<Vector3> scratchWorld;
     // bounds() of a world-space line, kept until the positions or widths change.
     mutable uint64_t boundsVersion = 0;
     mutable float boundsHalfWidth = -1;

@@ -11,22 +11,29 @@ namespace {
 constexpr float duplicateDistance = 1e-5f;
 constexpr int maxExtraVertices = 90;
 
-bool Finite(float v) { return std::isfinite(v); }
+bool Finite(float v) {
+    return std::isfinite(v);
+}
 
-Vector2 Perp(Vector2 d) { return {-d.y, d.x}; } // left normal
-Vector2 Rotate(Vector2 v, float c, float s) { return {v.x * c - v.y * s, v.x * s + v.y * c}; }
+Vector2 Perp(Vector2 d) {
+    return {-d.y, d.x};
+} // left normal
+Vector2 Rotate(Vector2 v, float c, float s) {
+    return {v.x * c - v.y * s, v.x * s + v.y * c};
+}
 
 // Walks the points that the tessellation keeps: finite ones, each far enough from the last kept.
 // Both passes use it, so they agree on the total length to the last bit.
 class DistinctPoints {
-public:
+  public:
     explicit DistinctPoints(std::span<const Vector3> p) : points(p) {}
     bool Next(Vector2& out) {
         while (index < points.size()) {
             const Vector3& p = points[index++];
             if (!Finite(p.x) || !Finite(p.y)) continue;
             Vector2 q{p.x, p.y};
-            if (havePrevious && (q - previous).SqrMagnitude() <= duplicateDistance * duplicateDistance) continue;
+            if (havePrevious && (q - previous).SqrMagnitude() <= duplicateDistance * duplicateDistance)
+                continue;
             previous = q;
             havePrevious = true;
             out = q;
@@ -35,7 +42,20 @@ public:
         return false;
     }
 
-private:
+    // Where the walk stands: the next raw index and the last kept point.
+    struct State {
+        size_t index = 0;
+        Vector2 previous;
+        bool havePrevious = false;
+    };
+    State Save() const { return {index, previous, havePrevious}; }
+    void Restore(const State& state) {
+        index = state.index;
+        previous = state.previous;
+        havePrevious = state.havePrevious;
+    }
+
+  private:
     std::span<const Vector3> points;
     size_t index = 0;
     Vector2 previous;
@@ -56,8 +76,26 @@ struct Section {
     int RightOuter() const { return first + 3; }
 };
 
+} // namespace
+
+// The builder's state at the top of its walk: segment a -> b is next, `prev` is the section at a.
+// Everything emitted so far depends only on the points up to b.
+struct LineTessellation::Checkpoint {
+    DistinctPoints::State walk;
+    Vector2 a, b, dir;
+    float lenAB = 0, distA = 0;
+    Section prev;
+    long long tileIndex = 0;
+    size_t vertexCount = 0, indexCount = 0;
+    float minX = 0, minY = 0, maxX = 0, maxY = 0;
+    // Raw index of b: the checkpoint holds while no point up to it changes.
+    size_t LastRawIndex() const { return walk.index - 1; }
+};
+
+namespace {
+
 class Builder {
-public:
+  public:
     Builder(const Gradient& g, const LineStyle& style, std::vector<LineVertex>& v, std::vector<int>& i)
         : gradient(g), vertices(v), indices(i) {
         pixel = (Finite(style.pixelsPerUnit) && style.pixelsPerUnit > 0) ? 1.0f / style.pixelsPerUnit : 0.0f;
@@ -68,8 +106,9 @@ public:
         float limit = Finite(style.miterLimit) ? std::max(style.miterLimit, 1.0f) : 2.0f;
         minMiterOnePlusDot = 2.0f / (limit * limit);
         tile = style.textureMode == LineTextureMode::Tile;
-        tileLength = (Finite(style.tileLength) && style.tileLength > 0) ? style.tileLength
-                                                                         : (startWidth > 0 ? startWidth : endWidth);
+        tileLength = (Finite(style.tileLength) && style.tileLength > 0)
+                         ? style.tileLength
+                         : (startWidth > 0 ? startWidth : endWidth);
         // A tile shorter than a pixel is invisible and would only multiply vertices.
         tileLength = std::max(tileLength, std::max(pixel, 1e-4f));
         float c = std::cos(Mathf::PI / float(caps + 1)), s = std::sin(Mathf::PI / float(caps + 1));
@@ -79,51 +118,63 @@ public:
 
     bool Visible() const { return startWidth > 0 || endWidth > 0; }
 
-    void Run(std::span<const Vector3> points) {
-        DistinctPoints pass1(points);
-        Vector2 p, last;
+    using Checkpoint = LineTessellation::Checkpoint;
+
+    // `checkpoints`, when given, receives the state at every point, so a later call can continue
+    // from one of them (see Resume). `lengthKnown` false skips measuring the whole line: only for
+    // styles whose look does not depend on the fraction of the length.
+    void Run(std::span<const Vector3> points, std::vector<Checkpoint>* checkpoints = nullptr,
+             bool lengthKnown = true) {
         size_t count = 0;
-        while (pass1.Next(p)) {
-            if (count > 0) total += (p - last).Magnitude();
-            last = p;
-            ++count;
+        Vector2 p, last;
+        if (lengthKnown || !checkpoints) {
+            DistinctPoints pass1(points);
+            while (pass1.Next(p)) {
+                if (count > 0) total += (p - last).Magnitude();
+                last = p;
+                ++count;
+            }
+        } else {
+            DistinctPoints pass1(points);
+            while (count < 3 && pass1.Next(p)) {
+                last = p;
+                ++count;
+            }
         }
         if (count == 0) return;
         if (count == 1) {
             if (caps > 0) Dot(last);
             return;
         }
-        Reserve(count);
+        Reserve(lengthKnown ? count : std::max<size_t>(count, points.size()));
 
         DistinctPoints walk(points);
-        Vector2 a, b, c;
-        walk.Next(a);
-        walk.Next(b);
-        float lenAB = (b - a).Magnitude();
-        Vector2 dir = (b - a) / lenAB;
-        float distA = 0;
+        Checkpoint state;
+        walk.Next(state.a);
+        walk.Next(state.b);
+        state.lenAB = (state.b - state.a).Magnitude();
+        state.dir = (state.b - state.a) / state.lenAB;
+        state.distA = 0;
+        state.prev = StraightSection(state.a, Perp(state.dir), 0.0f);
+        StartEnd(state.prev, state.a, state.dir);
+        Walk(walk, state, checkpoints);
+    }
 
-        Section prev = StraightSection(a, Perp(dir), 0.0f);
-        StartEnd(prev, a, dir);
-        for (;;) {
-            float distB = distA + lenAB;
-            if (tile) prev = TileCuts(prev, a, dir, distA, distB);
-            bool more = walk.Next(c);
-            if (!more) {
-                Section end = StraightSection(b, Perp(dir), distB);
-                Connect(prev, end);
-                FinishEnd(end, b, dir, distB);
-                return;
-            }
-            float lenBC = (c - b).Magnitude();
-            Vector2 nextDir = (c - b) / lenBC;
-            prev = Corner(prev, b, dir, nextDir, distB);
-            a = b;
-            b = c;
-            dir = nextDir;
-            lenAB = lenBC;
-            distA = distB;
-        }
+    // Continues a walk from a checkpoint of an earlier run over the same first points; the
+    // buffers must hold exactly what that run had emitted up to the checkpoint.
+    void Resume(std::span<const Vector3> points, const Checkpoint& from,
+                std::vector<Checkpoint>* checkpoints) {
+        DistinctPoints walk(points);
+        walk.Restore(from.walk);
+        Checkpoint state = from;
+        tileIndex = from.tileIndex;
+        minX = from.minX;
+        minY = from.minY;
+        maxX = from.maxX;
+        maxY = from.maxY;
+        Grow(vertices, vertices.size() + (points.size() - from.walk.index + 2) * 16);
+        Grow(indices, indices.size() + (points.size() - from.walk.index + 2) * 60);
+        Walk(walk, state, checkpoints);
     }
 
     Rect Bounds() const {
@@ -131,7 +182,41 @@ public:
         return {minX, minY, maxX - minX, maxY - minY};
     }
 
-private:
+  private:
+    void Walk(DistinctPoints& walk, Checkpoint& s, std::vector<Checkpoint>* checkpoints) {
+        for (;;) {
+            if (checkpoints) {
+                s.walk = walk.Save();
+                s.tileIndex = tileIndex;
+                s.vertexCount = vertices.size();
+                s.indexCount = indices.size();
+                s.minX = minX;
+                s.minY = minY;
+                s.maxX = maxX;
+                s.maxY = maxY;
+                checkpoints->push_back(s);
+            }
+            float distB = s.distA + s.lenAB;
+            if (tile) s.prev = TileCuts(s.prev, s.a, s.dir, s.distA, distB);
+            Vector2 c;
+            bool more = walk.Next(c);
+            if (!more) {
+                Section end = StraightSection(s.b, Perp(s.dir), distB);
+                Connect(s.prev, end);
+                FinishEnd(end, s.b, s.dir, distB);
+                return;
+            }
+            float lenBC = (c - s.b).Magnitude();
+            Vector2 nextDir = (c - s.b) / lenBC;
+            s.prev = Corner(s.prev, s.b, s.dir, nextDir, distB);
+            s.a = s.b;
+            s.b = c;
+            s.dir = nextDir;
+            s.lenAB = lenBC;
+            s.distA = distB;
+        }
+    }
+
     Profile ProfileAt(float dist) const {
         float w = Mathf::LerpUnclamped(startWidth, endWidth, Fraction(dist));
         Profile pr;
@@ -194,7 +279,8 @@ private:
     }
 
     void Connect(Section a, Section b) {
-        for (int lane = 0; lane < 3; ++lane) Quad(a.first + lane, a.first + lane + 1, b.first + lane + 1, b.first + lane);
+        for (int lane = 0; lane < 3; ++lane)
+            Quad(a.first + lane, a.first + lane + 1, b.first + lane + 1, b.first + lane);
     }
 
     // Tile mode: closes the current tile at every tile edge inside (distA, distB) and opens the next,
@@ -241,7 +327,8 @@ private:
         Vector2 innerB = miterOk ? miter * -side : n1 * -side;
         bool outerLeft = side > 0;
 
-        Section a = outerLeft ? EmitSection(p, outerA, innerA, dist, u) : EmitSection(p, innerA, outerA, dist, u);
+        Section a =
+            outerLeft ? EmitSection(p, outerA, innerA, dist, u) : EmitSection(p, innerA, outerA, dist, u);
         Connect(prev, a);
 
         Profile pr = ProfileAt(dist);
@@ -266,7 +353,8 @@ private:
             }
         }
 
-        Section b = outerLeft ? EmitSection(p, outerB, innerB, dist, u) : EmitSection(p, innerB, outerB, dist, u);
+        Section b =
+            outerLeft ? EmitSection(p, outerB, innerB, dist, u) : EmitSection(p, innerB, outerB, dist, u);
 
         int outerCoreA = outerLeft ? a.LeftCore() : a.RightCore();
         int outerEdgeA = outerLeft ? a.LeftOuter() : a.RightOuter();
@@ -304,7 +392,8 @@ private:
         for (int k = 0; k < caps; ++k) {
             d = Rotate(d, capCos, sn);
             float lateral = Vector2::Dot(d, normal); // +1 left .. -1 right
-            Emit(center + d * pr.core, core, {u, 0.5f - 0.5f * lateral * (pr.outer > 0 ? pr.core / pr.outer : 0.0f)});
+            Emit(center + d * pr.core, core,
+                 {u, 0.5f - 0.5f * lateral * (pr.outer > 0 ? pr.core / pr.outer : 0.0f)});
             Emit(center + d * pr.outer, edge, {u, 0.5f - 0.5f * lateral});
         }
         int prevCore = s.LeftCore(), prevEdge = s.LeftOuter();
@@ -331,13 +420,17 @@ private:
     }
 
     void StartEnd(Section s, Vector2 p, Vector2 dir) {
-        if (caps > 0) Cap(s, p, Perp(dir), 0.0f, true);
-        else SquareEnd(s, dir * -pixel);
+        if (caps > 0)
+            Cap(s, p, Perp(dir), 0.0f, true);
+        else
+            SquareEnd(s, dir * -pixel);
     }
 
     void FinishEnd(Section s, Vector2 p, Vector2 dir, float dist) {
-        if (caps > 0) Cap(s, p, Perp(dir), dist, false);
-        else SquareEnd(s, dir * pixel);
+        if (caps > 0)
+            Cap(s, p, Perp(dir), dist, false);
+        else
+            SquareEnd(s, dir * pixel);
     }
 
     // A lone position with round caps: a full disc of the start width.
@@ -376,8 +469,7 @@ private:
 
     // Geometric growth: many lines appended one after another into one buffer must not
     // reallocate for each line.
-    template <typename T>
-    static void Grow(std::vector<T>& buffer, size_t needed) {
+    template <typename T> static void Grow(std::vector<T>& buffer, size_t needed) {
         if (needed > buffer.capacity()) buffer.reserve(std::max(needed, 2 * buffer.capacity()));
     }
 
@@ -404,9 +496,93 @@ Rect LineTessellator::Append(std::span<const Vector3> points, const Gradient& co
     return builder.Bounds();
 }
 
-LineMesh LineTessellator::Tessellate(std::span<const Vector3> points, const Gradient& colors, const LineStyle& style) {
+LineMesh LineTessellator::Tessellate(std::span<const Vector3> points, const Gradient& colors,
+                                     const LineStyle& style) {
     LineMesh mesh;
     mesh.bounds = Append(points, colors, style, mesh.vertices, mesh.indices);
+    return mesh;
+}
+
+namespace {
+
+bool SameStyle(const LineStyle& a, const LineStyle& b) {
+    return a.startWidth == b.startWidth && a.endWidth == b.endWidth && a.numCapVertices == b.numCapVertices &&
+           a.numCornerVertices == b.numCornerVertices && a.textureMode == b.textureMode &&
+           a.tileLength == b.tileLength && a.pixelsPerUnit == b.pixelsPerUnit && a.miterLimit == b.miterLimit;
+}
+
+// True when every point of the gradient has the same colour and alpha.
+bool Uniform(const Gradient& g) {
+    for (const GradientColorKey& k : g.colorKeys)
+        if (k.color.r != g.colorKeys[0].color.r || k.color.g != g.colorKeys[0].color.g ||
+            k.color.b != g.colorKeys[0].color.b)
+            return false;
+    for (const GradientAlphaKey& k : g.alphaKeys)
+        if (k.alpha != g.alphaKeys[0].alpha) return false;
+    return true;
+}
+
+} // namespace
+
+LineTessellation::LineTessellation() = default;
+LineTessellation::~LineTessellation() = default;
+LineTessellation::LineTessellation(const LineTessellation&) = default;
+LineTessellation& LineTessellation::operator=(const LineTessellation&) = default;
+
+void LineTessellation::Clear() {
+    mesh = {};
+    checkpoints.clear();
+    valid = false;
+    pointCount = 0;
+}
+
+const LineMesh& LineTessellation::Update(std::span<const Vector3> points, size_t firstChanged,
+                                         const Gradient& colors, const LineStyle& style, bool uvsUsed) {
+    const bool sameLook =
+        valid && SameStyle(style, lastStyle) && uvsUsed == lastUvsUsed && colors == lastColors;
+    if (sameLook && firstChanged >= points.size() && points.size() == pointCount) {
+        lastWalked = 0;
+        return mesh;
+    }
+    firstChanged = std::min(firstChanged, std::min(points.size(), pointCount));
+
+    Builder builder(colors, style, mesh.vertices, mesh.indices);
+    const bool canContinue = builder.Visible() && style.startWidth == style.endWidth && Uniform(colors) &&
+                             (style.textureMode == LineTextureMode::Tile || !uvsUsed);
+
+    // The latest checkpoint whose points are all unchanged.
+    const Checkpoint* from = nullptr;
+    if (sameLook && continuable && canContinue) {
+        auto it = std::partition_point(checkpoints.begin(), checkpoints.end(),
+                                       [&](const Checkpoint& c) { return c.LastRawIndex() < firstChanged; });
+        if (it != checkpoints.begin()) {
+            --it;
+            checkpoints.erase(it + 1, checkpoints.end());
+            from = &checkpoints.back();
+        }
+    }
+
+    if (from) {
+        const Checkpoint resume = *from;
+        checkpoints.pop_back(); // the walk records it again
+        mesh.vertices.resize(resume.vertexCount);
+        mesh.indices.resize(resume.indexCount);
+        builder.Resume(points, resume, &checkpoints);
+        lastWalked = points.size() - resume.LastRawIndex();
+    } else {
+        mesh.vertices.clear();
+        mesh.indices.clear();
+        checkpoints.clear();
+        if (builder.Visible()) builder.Run(points, canContinue ? &checkpoints : nullptr, !canContinue);
+        lastWalked = points.size();
+    }
+    mesh.bounds = builder.Bounds();
+    valid = true;
+    continuable = canContinue;
+    pointCount = points.size();
+    lastStyle = style;
+    if (!(colors == lastColors)) lastColors = colors;
+    lastUvsUsed = uvsUsed;
     return mesh;
 }
 

@@ -24,6 +24,14 @@
 //
 // Append() writes after whatever the buffers already hold (indices refer to the whole vertex
 // buffer), so a renderer can batch several lines into reused buffers without allocating per frame.
+//
+// LineTessellation keeps one line's mesh between calls. When only the end of the points changed
+// (a stroke growing, its smoothed tail rewritten) it continues from the last point before the
+// first change instead of starting over, so a growing stroke costs the same per point at any
+// length. That needs a look that does not depend on the line's total length: one width, one
+// colour (every gradient key alike), and uvs that are either tiled or unused. Any other line, or
+// a change of style or colours, is tessellated whole. Positions, colours and indices of a
+// continued mesh equal a whole tessellation's bit for bit; with unused uvs its uvs are unspecified.
 #pragma once
 
 #include <span>
@@ -48,9 +56,9 @@ struct LineStyle {
     int numCapVertices = 0;    // per end; clamped to 0..90
     int numCornerVertices = 0; // per corner; clamped to 0..90
     LineTextureMode textureMode = LineTextureMode::Stretch;
-    float tileLength = 0;       // Tile mode: world units per repeat; 0 uses the start width
-    float pixelsPerUnit = 100;  // screen pixels per world unit where the line is drawn; <= 0: no feather
-    float miterLimit = 2;       // longest mitre, in half-widths, before a corner is bevelled
+    float tileLength = 0;      // Tile mode: world units per repeat; 0 uses the start width
+    float pixelsPerUnit = 100; // screen pixels per world unit where the line is drawn; <= 0: no feather
+    float miterLimit = 2;      // longest mitre, in half-widths, before a corner is bevelled
 };
 
 struct LineMesh {
@@ -60,13 +68,45 @@ struct LineMesh {
 };
 
 class LineTessellator {
-public:
-    static LineMesh Tessellate(std::span<const Vector3> points, const Gradient& colors, const LineStyle& style);
+  public:
+    static LineMesh Tessellate(std::span<const Vector3> points, const Gradient& colors,
+                               const LineStyle& style);
 
     // Appends to the caller's buffers; returns the bounds of what was appended (empty rect when
     // nothing was).
     static Rect Append(std::span<const Vector3> points, const Gradient& colors, const LineStyle& style,
                        std::vector<LineVertex>& vertices, std::vector<int>& indices);
+};
+
+class LineTessellation {
+  public:
+    LineTessellation();
+    ~LineTessellation();
+    LineTessellation(const LineTessellation&);
+    LineTessellation& operator=(const LineTessellation&);
+
+    // `firstChanged`: the first index of `points` that may differ from the previous call (0 when
+    // unknown, points.size() when nothing changed). `uvsUsed` false: the caller draws no texture.
+    const LineMesh& Update(std::span<const Vector3> points, size_t firstChanged, const Gradient& colors,
+                           const LineStyle& style, bool uvsUsed);
+    const LineMesh& Mesh() const { return mesh; }
+    void Clear();
+
+    // How many points the last Update walked (for tests and benchmarks: a growing stroke walks a few).
+    size_t LastWalkedPoints() const { return lastWalked; }
+
+    struct Checkpoint;
+
+  private:
+    LineMesh mesh;
+    std::vector<Checkpoint> checkpoints;
+    bool valid = false;
+    bool continuable = false;
+    size_t pointCount = 0;
+    LineStyle lastStyle;
+    Gradient lastColors;
+    bool lastUvsUsed = false;
+    size_t lastWalked = 0;
 };
 
 } // namespace Korvane::Engine

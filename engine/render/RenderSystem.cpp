@@ -955,10 +955,9 @@ struct RenderSystem::Impl {
         o.lineValid = true;
         const LineInputs& cur = o.line;
 
-        lr.WorldPositions(scratchPoints);
-        scratchLineVertices.clear();
-        scratchLineIndices.clear();
-        LineTessellator::Append(scratchPoints, lr.colorGradient, cur.style, scratchLineVertices, scratchLineIndices);
+        const LineMesh& mesh = lr.Tessellation(cur.style, tex != nullptr);
+        const std::vector<LineVertex>& scratchLineVertices = mesh.vertices;
+        const std::vector<int>& scratchLineIndices = mesh.indices;
         o.vertices.clear();
         o.indices.clear();
         o.keepTexture = tex ? mat->mainTexture : nullptr;

@@ -1,6 +1,7 @@
 #include "game/drawing/GameScriptManager.h"
 
 #include "engine/core/Log.h"
+#include "engine/core/Time.h"
 #include "engine/input/Input.h"
 #include "engine/render/Camera.h"
 #include "engine/render/SpriteRenderer.h"
@@ -8,9 +9,9 @@
 #include "engine/ui/RawImage.h"
 #include "engine/ui/Text.h"
 #include "game/ads/AdsFacility.h"
+#include "game/drawing/DrawingFeature.h"
 #include "game/drawing/ShapesCanvas.h"
 #include "game/drawing/Tool.h"
-#include "game/features/LineScript.h"
 #include "game/shell/UIScriptEvents.h"
 #include "game/snapshot/WebScriptPrint.h"
 
@@ -40,7 +41,8 @@ void GameScriptManager::Start() {
     ads.HideBanner();
 
     tools.clear();
-    for (Tool* tool : FindObjectsOfType<Tool>()) tools.emplace_back(tool);
+    for (Tool* tool : FindObjectsOfType<Tool>())
+        tools.emplace_back(tool);
 
     if (GameObject* c = cursor.Get()) {
         cursorDefaultSize = c->transform()->localScale;
@@ -68,6 +70,7 @@ void GameScriptManager::Start() {
 }
 
 void GameScriptManager::Update() {
+    pointer = SamplePointer();
     DrawCursor(GetCurrentPlatformClickPosition(Camera::main()));
 
     if (!interactable || WebScriptPrint::isRunning || !currentTool) return;
@@ -78,11 +81,72 @@ void GameScriptManager::Update() {
     Tool* tool = currentTool.Get();
     if (!tool) return;
     switch (tool->feature) {
-    case ToolFeature::Line: UseLineFeature(); break;
-    case ToolFeature::Stamp: UseStampFeature(); break;
-    case ToolFeature::Fill: UseFillFeature(); break;
-    case ToolFeature::Hand: break;
+    case ToolFeature::Line:
+        UseLineFeature();
+        break;
+    case ToolFeature::Stamp:
+        UseStampFeature();
+        break;
+    case ToolFeature::Fill:
+        UseFillFeature();
+        break;
+    case ToolFeature::Hand:
+        break;
     }
+}
+
+PointerSample GameScriptManager::SamplePointer() const {
+    PointerSample sample;
+    sample.frame = Time::frameCount();
+    sample.mobile = Input::isMobilePlatform();
+    if (!sample.mobile) {
+        const Vector3 mouse = Input::mousePosition();
+        sample.screenPoint = {mouse.x, mouse.y, 0};
+        if (Input::GetMouseButtonDown(0))
+            sample.phase = PointerPhase::Began;
+        else if (Input::GetMouseButtonUp(0))
+            sample.phase = PointerPhase::Ended;
+        else if (Input::GetMouseButton(0))
+            sample.phase = PointerPhase::Held;
+    } else {
+        sample.touchCount = Input::touchCount();
+        if (sample.touchCount > 0) {
+            const Touch first = Input::GetTouch(0);
+            sample.screenPoint = {first.position.x, first.position.y, 0};
+            switch (first.phase) {
+            case TouchPhase::Began:
+                sample.phase = PointerPhase::Began;
+                break;
+            case TouchPhase::Ended:
+                sample.phase = PointerPhase::Ended;
+                break;
+            // A cancelled touch is neither a press nor a release.
+            case TouchPhase::Canceled:
+                sample.phase = PointerPhase::None;
+                break;
+            default:
+                sample.phase = PointerPhase::Held;
+                break;
+            }
+        }
+    }
+    if (const Camera* camera = drawCamera.Get()) {
+        const Vector3 world = camera->ScreenToWorldPoint(sample.screenPoint);
+        sample.worldPoint = {world.x, world.y, 0};
+        sample.hasWorldPoint = true;
+    }
+    return sample;
+}
+
+const PointerSample& GameScriptManager::GetPointerSample() {
+    if (pointer.frame != Time::frameCount()) pointer = SamplePointer();
+    return pointer;
+}
+
+DrawingFeature* GameScriptManager::FindFeature(ToolFeature feature) const {
+    for (DrawingFeature* candidate : gameObject()->GetComponents<DrawingFeature>())
+        if (candidate->Feature() == feature) return candidate;
+    return nullptr;
 }
 
 void GameScriptManager::HandleInput() {
@@ -115,46 +179,43 @@ void GameScriptManager::DrawCursor(const Vector3& position) {
 }
 
 void GameScriptManager::UseLineFeature() {
-    if (Input::isMobilePlatform()) {
-        if (Input::touchCount() == 1) {
-            Touch first = Input::GetTouch(0);
-            if (first.phase == TouchPhase::Began)
+    const PointerSample& sample = GetPointerSample();
+    DrawingFeature* line = FindFeature(ToolFeature::Line);
+    if (sample.mobile) {
+        if (sample.touchCount == 1) {
+            if (sample.phase == PointerPhase::Began)
                 LineFeatureOnClickBegan();
-            else if (first.phase == TouchPhase::Ended)
+            else if (sample.phase == PointerPhase::Ended)
                 LineFeatureOnClickReleased();
-        } else {
+        } else if (line) {
             // A second finger (or none) ends adding points; the stroke stays as drawn.
-            currentLine.Reset();
+            line->OnPointerLost(*this);
         }
     } else {
-        if (Input::GetMouseButtonDown(0))
+        if (sample.phase == PointerPhase::Began)
             LineFeatureOnClickBegan();
-        else if (Input::GetMouseButtonUp(0))
+        else if (sample.phase == PointerPhase::Ended)
             LineFeatureOnClickReleased();
     }
-    if (LineScript* line = currentLine.Get()) line->AddPoint(GetCurrentPlatformClickPosition(drawCamera.Get()));
+    if (line) line->OnPointer(*this, sample);
 }
 
-void GameScriptManager::UseStampFeature() { DispatchTap(&GameScriptManager::StampFeatureOnClickBegan); }
+void GameScriptManager::UseStampFeature() {
+    DispatchTap(&GameScriptManager::StampFeatureOnClickBegan);
+}
 
-void GameScriptManager::UseFillFeature() { DispatchTap(&GameScriptManager::FillFeatureOnClickBegan); }
+void GameScriptManager::UseFillFeature() {
+    DispatchTap(&GameScriptManager::FillFeatureOnClickBegan);
+}
 
-// A tap tool acts on the press of the primary pointer; its release only restores the cursor.
+// A tap tool acts on the press of the primary pointer (the first touch, however many are down);
+// its release only restores the cursor.
 void GameScriptManager::DispatchTap(void (GameScriptManager::*onPress)()) {
-    if (Input::isMobilePlatform()) {
-        if (Input::touchCount() > 0) {
-            Touch first = Input::GetTouch(0);
-            if (first.phase == TouchPhase::Began)
-                (this->*onPress)();
-            else if (first.phase == TouchPhase::Ended)
-                SetCursorDefaultSize();
-        }
-    } else {
-        if (Input::GetMouseButtonDown(0))
-            (this->*onPress)();
-        else if (Input::GetMouseButtonUp(0))
-            SetCursorDefaultSize();
-    }
+    const PointerSample& sample = GetPointerSample();
+    if (sample.phase == PointerPhase::Began)
+        (this->*onPress)();
+    else if (sample.phase == PointerPhase::Ended)
+        SetCursorDefaultSize();
 }
 
 void GameScriptManager::SetCursorDefaultSize() {
@@ -165,7 +226,9 @@ void GameScriptManager::SetCursorClickSize() {
     if (GameObject* c = cursor.Get()) c->transform()->localScale = cursorClickSize;
 }
 
-void GameScriptManager::SetCursorSprite(const SpriteAsset& sprite) { SetSprite(cursor.Get(), sprite); }
+void GameScriptManager::SetCursorSprite(const SpriteAsset& sprite) {
+    SetSprite(cursor.Get(), sprite);
+}
 
 void GameScriptManager::ChangeCursorToArrow() {
     GameObject* c = cursor.Get();
@@ -185,12 +248,36 @@ void GameScriptManager::ChangeCursorToCurrentSprite() {
     c->transform()->localRotation = Quaternion::Euler(0, 0, tool->cursorRotation);
 }
 
-// Strokes and stamps are not drawn yet: their presses do nothing so far.
-void GameScriptManager::LineFeatureOnClickBegan() {}
-void GameScriptManager::LineFeatureOnClickReleased() {}
-void GameScriptManager::StampFeatureOnClickBegan() {}
-void GameScriptManager::StampFeatureOnClickReleased() { SetCursorDefaultSize(); }
+void GameScriptManager::LineFeatureOnClickBegan() {
+    DrawingFeature* feature = FindFeature(ToolFeature::Line);
+    if (!feature) return;
+    feature->OnClickBegan(*this, GetPointerSample());
+    if (feature->IsDrawing()) ++linesCount;
+}
 
-LineScript* GameScriptManager::GetCurrentLine() const { return currentLine.Get(); }
+void GameScriptManager::LineFeatureOnClickReleased() {
+    if (DrawingFeature* feature = FindFeature(ToolFeature::Line))
+        feature->OnClickReleased(*this, GetPointerSample());
+}
+
+void GameScriptManager::FillFeatureOnClickBegan() {
+    if (DrawingFeature* feature = FindFeature(ToolFeature::Fill))
+        feature->OnClickBegan(*this, GetPointerSample());
+}
+
+void GameScriptManager::FillFeatureOnClickReleased() {
+    if (DrawingFeature* feature = FindFeature(ToolFeature::Fill))
+        feature->OnClickReleased(*this, GetPointerSample());
+}
+
+void GameScriptManager::StampFeatureOnClickBegan() {
+    if (DrawingFeature* feature = FindFeature(ToolFeature::Stamp))
+        feature->OnClickBegan(*this, GetPointerSample());
+}
+
+void GameScriptManager::StampFeatureOnClickReleased() {
+    if (DrawingFeature* feature = FindFeature(ToolFeature::Stamp))
+        feature->OnClickReleased(*this, GetPointerSample());
+}
 
 } // namespace Korvane::Crellune::Logic

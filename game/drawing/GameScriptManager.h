@@ -6,11 +6,15 @@
 // (Line, Fill, Stamp; Hand gets nothing, the camera drag pans instead). It also owns the cursor's
 // look, the scene's start-up, the tools' contents and thickness choices, and the pictures shown.
 //
-// The operations live in several files next to the features they serve:
-//   GameScriptManager.cpp         life cycle, input, cursor, gates, line and stamp handlers
+// The operations live in four files:
+//   GameScriptManager.cpp         life cycle, input, cursor, gates, dispatch to the features
 //   GameScriptManagerTools.cpp    tools, tool contents, thickness choices
 //   GameScriptManagerShapes.cpp   drawing states, current picture, next / previous, counter
-//   game/features/GameScriptManagerFill.cpp  the fill press and release
+//   GameScriptManagerClean.cpp    clearing pictures, the end of the scene
+// What a press does is each feature's own (game/features: LineFeature, FillFeature, StampFeature,
+// behaviours on this object behind the DrawingFeature interface). Each frame the input is read
+// once into a PointerSample (phase, screen point, world point through the drawing camera) that
+// the feature handlers receive.
 //
 // The UI event hub opens the gate for each press on the drawing area; its event handling runs
 // before the per-frame step (the engine's UI system works in BeforeUpdate), so a press reaches the
@@ -25,6 +29,7 @@
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Transform.h"
 #include "game/drawing/DrawingTypes.h"
+#include "game/drawing/PointerSample.h"
 
 namespace Korvane::Crellune::Logic {
 
@@ -32,11 +37,12 @@ class Tool;
 class ToolScriptContent;
 class ThicknessSize;
 class UIScriptEvents;
-class LineScript;
+class DrawingFeature;
+enum class ToolFeature;
 
 class GameScriptManager final : public Engine::Behaviour {
     KORVANE_COMPONENT(GameScriptManager)
-public:
+  public:
     // --- Fields, authored unless a comment says otherwise ---
     // Shown at the pointer; has a sprite renderer and a child "Shadow" with its own.
     Engine::Ref<Engine::GameObject> cursor;
@@ -74,6 +80,8 @@ public:
     void Awake() override;
     void Start() override;
     void Update() override;
+    // The scene ends: hides the counter, the pictures and the drawing states (they outlive it).
+    void OnDestroy() override;
 
     // --- Input and cursor ---
     void HandleInput();
@@ -89,7 +97,7 @@ public:
     void ChangeCursorToArrow();
     void ChangeCursorToCurrentSprite();
 
-    // --- Feature handlers ---
+    // --- Feature handlers (each forwards to the feature on this object, if there is one) ---
     void LineFeatureOnClickBegan();
     void LineFeatureOnClickReleased();
     void FillFeatureOnClickBegan();
@@ -113,19 +121,31 @@ public:
     void NextShape();
     void PreviousShape();
 
+    // --- Clearing ---
+    // The current picture back to white, with no strokes, stamps or history.
+    void CleanCurrentShapeScreen();
+    // Every picture of the catalogue, the hidden ones too.
+    void CleanShapes();
+
     // Read-only views of private state, for checks from outside.
     int GetLinesCount() const { return linesCount; }
     Engine::Vector3 GetCursorDefaultSize() const { return cursorDefaultSize; }
     Engine::Vector3 GetCursorClickSize() const { return cursorClickSize; }
-    LineScript* GetCurrentLine() const;
 
-private:
+    // The primary pointer of this frame (taken again when asked outside this frame's step).
+    const PointerSample& GetPointerSample();
+    // The behaviour on this object that serves `feature`, or null.
+    DrawingFeature* FindFeature(ToolFeature feature) const;
+
+  private:
+    PointerSample SamplePointer() const;
     void DispatchTap(void (GameScriptManager::*onPress)());
     // Makes every non-cursor tool show its content number `index` as its icon.
     void ShowToolIconsAt(int index);
+    void CleanShape(int index);
 
     int linesCount = 0;
-    Engine::Ref<LineScript> currentLine;
+    PointerSample pointer;
     Engine::Vector3 cursorDefaultSize;
     Engine::Vector3 cursorClickSize;
 };

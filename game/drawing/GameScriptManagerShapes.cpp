@@ -16,7 +16,7 @@
 #include "game/drawing/GameScriptManager.h"
 #include "game/drawing/ShapesCanvas.h"
 #include "game/drawing/ToolScriptContent.h"
-#include "game/features/SoShapeScriptPart.h"
+#include "game/history/FillablePart.h"
 #include "game/history/History.h"
 
 namespace Korvane::Crellune::Logic {
@@ -41,7 +41,7 @@ void ReadParts(const GameObject& picture, DrawingContents& contents) {
     for (const Transform* child : parts->Children()) {
         const GameObject* part = child->gameObject();
         const auto* renderer = part->GetComponent<SpriteRenderer>();
-        if (!renderer || !part->GetComponent<SoShapeScriptPart>()) {
+        if (!renderer || !part->GetComponent<FillablePart>()) {
             unfillable.push_back(part->name);
             continue;
         }
@@ -82,8 +82,11 @@ void ShowCurrent(bool shown) {
 
 void GameScriptManager::InstantiateDrawingContents() {
     auto& states = AreaScript::shapesDrawingContents;
-    // Built once per process. Handles that all read empty belong to an engine that has ended.
+    // Built once per process: the states survive every scene change (below), so a list whose
+    // handles all read empty means the drawings are gone. Never silently: say so, then start anew.
     if (AnyAlive(states)) return;
+    if (!states.empty())
+        Debug::LogError("The drawing states of the pictures are gone; every picture starts blank again");
     states.clear();
 
     ShapesManager* manager = ShapesManager::instance.Get();
@@ -91,7 +94,7 @@ void GameScriptManager::InstantiateDrawingContents() {
 
     const int layer = LayerMask::NameToLayer("MiddleCamera");
     Transform* area = drawingArea.Get();
-    if (!area) Debug::LogError("Drawing area is undefined: the drawing states will not survive the scene");
+    if (!area) Debug::LogError("Drawing area is undefined: the drawing states are kept outside it");
 
     for (int i = 0; i < manager->Count(); ++i) {
         const GameObject* picture = manager->shapes[static_cast<size_t>(i)].gameTemplate.Get();
@@ -102,7 +105,10 @@ void GameScriptManager::InstantiateDrawingContents() {
         if (layer >= 0) object->layer = layer;
         auto* contents = object->AddComponent<DrawingContents>();
         object->AddComponent<History>();
-        if (area) object->transform()->SetParent(area);
+        if (area)
+            object->transform()->SetParent(area);
+        else
+            DontDestroyOnLoad(object); // the drawings must outlive the scene all the same
         object->transform()->SetPosition(Vector3::zero());
         object->AddComponent<UI::RectTransform>()->SetAnchoredPosition3D(Vector3::zero());
         object->transform()->localScale = Vector3::one();

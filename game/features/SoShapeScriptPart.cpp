@@ -13,12 +13,18 @@ bool SoShapeScriptPart::SameColor(const Color& a, const Color& b) {
     return dr * dr + dg * dg + db * db + da * da < 9.9999994e-11f;
 }
 
+// The order is taken when the part is created: a fill in the frame a picture is first shown (before
+// its parts start) has already raised it by the time Start runs.
+void SoShapeScriptPart::Awake() {
+    if (!spriteRenderer) spriteRenderer = GetComponent<Engine::SpriteRenderer>();
+    if (Engine::SpriteRenderer* renderer = spriteRenderer.Get()) initialSortingOrder = renderer->sortingOrder;
+}
+
 // Runs when the part is first shown, after the picture's drawing state exists.
 void SoShapeScriptPart::Start() {
     if (!spriteRenderer) spriteRenderer = GetComponent<Engine::SpriteRenderer>();
     Engine::SpriteRenderer* renderer = spriteRenderer.Get();
     if (!renderer) return;
-    initialSortingOrder = renderer->sortingOrder;
 
     // Restore what the drawing state holds for this part, without a fade. A part without a colour
     // entry keeps its template's look and fades to white.

@@ -12,24 +12,26 @@
 #include "engine/core/Object.h"
 #include "engine/render/SpriteRenderer.h"
 #include "engine/scene/Component.h"
+#include "game/history/FillablePart.h"
 
 namespace Korvane::Crellune::Logic {
 
-class SoShapeScriptPart final : public Engine::Behaviour {
+class SoShapeScriptPart final : public Engine::Behaviour, public FillablePart {
     KORVANE_COMPONENT(SoShapeScriptPart)
-public:
+  public:
     // The renderer's sorting order when the part was created, before any stored state.
     int initialSortingOrder = 0;
 
+    void Awake() override;
     void Start() override;
     void Update() override;
 
     // One step of the colour fade.
     void LerpToColor();
-    void ApplyInitialSortingOrder();
-    void SetColor(const Engine::Color& color) { targetColor = color; }
+    void ApplyInitialSortingOrder() override;
+    void SetColor(const Engine::Color& color) override { targetColor = color; }
     // Back to opaque white.
-    void ApplyInitialColor() { targetColor = Engine::Color::white(); }
+    void ApplyInitialColor() override { targetColor = Engine::Color::white(); }
 
     // The colour the part is fading towards.
     Engine::Color targetColor = Engine::Color::white();
@@ -37,7 +39,7 @@ public:
     // Sum of the squared component differences below 1e-10.
     static bool SameColor(const Engine::Color& a, const Engine::Color& b);
 
-private:
+  private:
     Engine::Ref<Engine::SpriteRenderer> spriteRenderer;
     static inline float colorLerpSpeed = 7.0f;
 };

@@ -6,7 +6,7 @@
 #include "engine/scene/GameObject.h"
 #include "engine/scene/World.h"
 #include "engine/ui/Button.h"
-#include "game/features/SoShapeScriptPart.h"
+#include "game/history/FillablePart.h"
 
 namespace Korvane::Crellune::Logic {
 
@@ -33,15 +33,13 @@ void History::UnDo() {
     if (Transform* target = e.transform.Get()) {
         if (e.type == EType::Color) {
             const Element* previous = getPreviousElementOf(e, pointer - 1);
-            SoShapeScriptPart* part = target->gameObject()->GetComponent<SoShapeScriptPart>();
+            FillablePart* part = target->gameObject()->GetComponent<FillablePart>();
             if (previous) {
                 if (part) part->SetColor(previous->color);
                 SetSortingOrder(target, previous->sortingOrder);
-            } else {
-                if (part) {
-                    part->SetColor(Engine::Color{1, 1, 1, 1});
-                    SetSortingOrder(target, part->initialSortingOrder);
-                }
+            } else if (part) {
+                part->ApplyInitialColor();
+                part->ApplyInitialSortingOrder();
             }
         } else {
             if (target->gameObject()->activeSelf()) target->gameObject()->SetActive(false);
@@ -58,7 +56,7 @@ void History::Redo() {
     const Element e = pool[static_cast<size_t>(pointer)];
     if (Transform* target = e.transform.Get()) {
         if (e.type == EType::Color) {
-            if (auto* part = target->gameObject()->GetComponent<SoShapeScriptPart>()) part->SetColor(e.color);
+            if (auto* part = target->gameObject()->GetComponent<FillablePart>()) part->SetColor(e.color);
         } else {
             target->gameObject()->SetActive(!target->gameObject()->activeSelf());
         }
@@ -70,7 +68,9 @@ void History::Redo() {
 void History::RemoveLastElement() {
     if (pool.empty()) return;
     pool.pop_back();
-    --pointer;
+    // Called for an element just added, so the pointer is normally at it. After an undo it is
+    // already below: it stays, and never drops under -1.
+    if (pointer > GetPoolSize() - 1) pointer = GetPoolSize() - 1;
     CheckUnDoRedoButtonsStatus();
 }
 
@@ -80,7 +80,9 @@ void History::CleanPool() {
     CheckUnDoRedoButtonsStatus();
 }
 
-const History::Element* History::GetLastElement() const { return pool.empty() ? nullptr : &pool.back(); }
+const History::Element* History::GetLastElement() const {
+    return pool.empty() ? nullptr : &pool.back();
+}
 
 const History::Element* History::getPreviousElementOf(const Element& element, int index) const {
     if (index < 0 || index >= GetPoolSize()) return nullptr;

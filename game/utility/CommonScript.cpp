@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <charconv>
+#include <cmath>
 #include <random>
 #include <stdexcept>
 
@@ -105,6 +106,8 @@ float ParseFloatField(std::string_view field) {
     const auto [end, error] = std::from_chars(digits.data(), digits.data() + digits.size(), value);
     if (digits.empty() || error != std::errc() || end != digits.data() + digits.size())
         throw std::invalid_argument("\"" + std::string(field) + "\" is not a number");
+    // from_chars reads "nan" and "inf" too; a colour channel must be a finite number.
+    if (!std::isfinite(value)) throw std::invalid_argument("\"" + std::string(field) + "\" is not a finite number");
     return value;
 }
 } // namespace

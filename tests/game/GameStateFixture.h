@@ -27,7 +27,10 @@
 #include "game/drawing/ShapesCanvas.h"
 #include "game/drawing/Tool.h"
 #include "game/drawing/ToolScriptContent.h"
+#include "game/features/FillFeature.h"
+#include "game/features/LineFeature.h"
 #include "game/features/SoShapeScriptPart.h"
+#include "game/features/StampFeature.h"
 #include "game/history/History.h"
 
 namespace GameStateTest {
@@ -77,12 +80,16 @@ struct SceneSpec {
     std::vector<int> emptyEntries; // catalogue indexes left without a picture
     bool canvasFirst = false;      // create the shapes canvas before the game manager
     bool withContainer = true;
+    bool withDrawingArea = true;
     Color contentColor{1, 0, 0, 1};
 };
 
 class GameStateScene : public ::testing::Test {
 protected:
-    void SetUp() override { LayerMask::Define(8, "MiddleCamera"); }
+    void SetUp() override {
+        LayerMask::Define(8, "MiddleCamera");
+        AreaScript::shapesDrawingContents.clear(); // states of an earlier test's engine
+    }
 
     // Builds and loads the scene "StateTest" (again: a later visit, with its own copies).
     void Load(const SceneSpec& desc) {
@@ -131,8 +138,12 @@ protected:
             counter->AddComponent<UI::Text>();
         };
         if (desc.canvasFirst) makeCanvas();
-        auto* manager = GameObject::Create("GameManager")->AddComponent<GameScriptManager>();
-        manager->drawingArea = drawing->transform();
+        GameObject* managerObject = GameObject::Create("GameManager");
+        auto* manager = managerObject->AddComponent<GameScriptManager>();
+        managerObject->AddComponent<LineFeature>();
+        managerObject->AddComponent<FillFeature>();
+        managerObject->AddComponent<StampFeature>();
+        if (desc.withDrawingArea) manager->drawingArea = drawing->transform();
         manager->drawCamera = camera;
         manager->currentTool = tool;
         manager->currentToolContent = content;

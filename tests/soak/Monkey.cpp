@@ -30,6 +30,7 @@
 #include "game/drawing/DrawingContents.h"
 #include "game/drawing/GameScriptManager.h"
 #include "game/history/History.h"
+#include "game/snapshot/PrintImageHost.h"
 
 #if defined(__has_feature)
 #if __has_feature(address_sanitizer)
@@ -105,6 +106,21 @@ class ResizableTarget final : public GraphicsDevice {
     int w = 1, h = 1;
 };
 
+// Snapshots reach this host, counted and dropped: the soak writes nothing to disk.
+class CountingPrintHost final : public Utility::PrintImageHost {
+  public:
+    CountingPrintHost() : previous(Install(this)) {}
+    ~CountingPrintHost() override { Install(previous); }
+    void PrintImage(const std::string& base64Png, const std::string& imageName) override {
+        ++count;
+        if (base64Png.empty() || imageName.empty()) ++empty;
+    }
+    long count = 0, empty = 0;
+
+  private:
+    PrintImageHost* previous;
+};
+
 // One finger or the mouse, moving along a straight line with some jitter until it lifts.
 struct Contact {
     bool touch = false;
@@ -123,6 +139,7 @@ class Monkey {
         LogSink previous = SetLogSink([this](LogLevel level, std::string_view text) { Logged(level, text); });
         RunFrames();
         SetLogSink(previous);
+        if (printHost.count) report.actions["snapshot handed over"] = printHost.count;
         report.seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
         return report;
     }
@@ -474,6 +491,7 @@ class Monkey {
                 Fail("history of " + h->gameObject()->name + " points at " + std::to_string(h->GetPointer()) +
                      " of " + std::to_string(h->GetPoolSize()));
 
+        if (printHost.empty) Fail("a snapshot was handed over without a picture or a name");
         if (GameScriptManager::interactable && !PointerDown())
             Fail("the drawing gate is open with no pointer down");
 
@@ -595,6 +613,7 @@ class Monkey {
 
     MonkeyOptions options;
     MonkeyReport report;
+    CountingPrintHost printHost;
     std::mt19937_64 rng;
 
     ScriptedInput input;

@@ -52,19 +52,55 @@ Pixel() { python3 "$X11_HERE/xshot.py" pixel "$WORK/$1.xwd" "$2" "$3"; }
 # FindWhite NAME: "X Y" of a white part near the screen centre, or fails
 FindWhite() { python3 "$X11_HERE/xshot.py" find-white "$WORK/$1.xwd"; }
 
-# OpenGame: brings the app from launch to the drawing scene with a picture on screen,
-# and leaves a settled screenshot in $WORK/game.xwd.
-OpenGame() {
-  local found=""
-  for _ in $(seq 30); do
-    Shot game
-    if found="$(FindWhite game 2>/dev/null)"; then break; fi
-    found=""
-    sleep 0.5
+# The album at 1280x800: its background shows in the bottom-left corner (the logo's cream and the
+# drawing scene's tool bar do not), and the cards sit three to a row, two rows a page.
+ALBUM_BACKGROUND="224 238 251"
+# AlbumCard K: "X Y" of the centre of card K (1..6) of the page in view.
+AlbumCard() {
+  local k=$(($1 - 1))
+  echo "$((308 + (k % 3) * 332)) $((260 + (k / 3) * 282))"
+}
+InAlbum() { [ "$(Pixel "$1" 20 780)" = "$ALBUM_BACKGROUND" ]; }
+
+# WaitAlbum: from launch (or the drawing scene) until the album is on screen and settled; leaves
+# the screenshot in $WORK/album.xwd.
+WaitAlbum() {
+  local seen=""
+  for _ in $(seq 60); do
+    Shot album
+    if InAlbum album; then seen=1; break; fi
+    sleep 0.2
   done
-  [ -n "$found" ] || Fail "no white part of a picture appeared on screen"
+  [ -n "$seen" ] || Fail "the album did not appear"
+  sleep 0.5 # the first glide and the layout settle
+  Shot album
+}
+
+# OpenPicture K: taps card K in the album and waits for the drawing scene with a white part of
+# the picture on screen; leaves a settled screenshot in $WORK/game.xwd.
+OpenPicture() {
+  local x y found=""
+  read -r x y < <(AlbumCard "$1")
+  xdotool mousemove "$x" "$y"
+  sleep 0.2
+  xdotool click 1
+  for _ in $(seq 40); do
+    Shot game
+    if ! InAlbum game && found="$(FindWhite game 2>/dev/null)"; then break; fi
+    found=""
+    sleep 0.25
+  done
+  [ -n "$found" ] || Fail "tapping album card $1 did not open its picture"
   sleep 1 # let the layout settle
   Shot game
+}
+
+# OpenGame: brings the app from launch to the drawing scene with a picture on screen (through
+# the logo and the album, opening the first picture), and leaves a settled screenshot in
+# $WORK/game.xwd.
+OpenGame() {
+  WaitAlbum
+  OpenPicture 1
 }
 
 AppAlive() { kill -0 "$app_pid" 2>/dev/null || Fail "the app exited"; }

@@ -248,3 +248,25 @@ TEST_F(AnimatorTest, PausedWhileInactiveAndRebindsOnANewController) {
     EXPECT_FALSE(a->HasParameter("RunScale"));
     EXPECT_TRUE(a->HasParameter("On"));
 }
+
+// The dimming overlay's "Running" is fired and later set false; authored as a bool it is a state
+// the overlay holds until the dialog hides.
+TEST_F(AnimatorTest, SetTriggerOnABoolHoldsItUntilSetFalse) {
+    auto c = std::make_shared<AnimatorController>("Overlay");
+    c->AddParameter("Running", Type::Bool);
+    c->AddState("Clear", Hold("clear"));
+    c->AddState("Dimmed", Hold("dimmed"));
+    c->AddTransition("Clear", "Dimmed").When(Mode::If, "Running");
+    c->AddTransition("Dimmed", "Clear").When(Mode::IfNot, "Running");
+    Animator* a = MakeAnimator(c);
+    LogCapture log;
+
+    a->SetTrigger("Running");
+    Steps(3);
+    EXPECT_EQ(a->GetCurrentStateName(), "Dimmed");
+    EXPECT_TRUE(a->GetBool("Running")) << "no transition consumes a bool";
+    a->SetBool("Running", false);
+    Steps(1);
+    EXPECT_EQ(a->GetCurrentStateName(), "Clear");
+    EXPECT_TRUE(log.Lines().empty());
+}

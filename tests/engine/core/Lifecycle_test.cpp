@@ -6,6 +6,7 @@
 #include "engine/Runtime.h"
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
+#include "engine/scene/PreRender.h"
 
 using namespace Korvane::Engine;
 
@@ -14,7 +15,7 @@ std::vector<std::string> journal;
 
 class Recorder : public Behaviour {
     KORVANE_COMPONENT(Recorder)
-public:
+  public:
     std::string label = "r";
     bool spawnInUpdate = false;
     void Awake() override { journal.push_back(label + ".Awake"); }
@@ -36,15 +37,36 @@ public:
 // A behaviour that refers to a renderer-like sibling and to a child: copies must follow.
 class Holder : public Behaviour {
     KORVANE_COMPONENT(Holder)
-public:
+  public:
     Ref<Recorder> sibling;
     Ref<GameObject> child;
     Ref<GameObject> outside;
     int value = 0;
 };
 
+// Registered while enabled; records its pre-render call (and may switch another one off).
+class PreRenderRecorder : public Behaviour, public PreRenderListener {
+    KORVANE_COMPONENT(PreRenderRecorder)
+  public:
+    std::string label = "p";
+    Ref<Behaviour> switchOff;
+    ~PreRenderRecorder() override { PreRender::Remove(this); }
+    void OnEnable() override { PreRender::Add(this); }
+    void OnDisable() override { PreRender::Remove(this); }
+    void LateUpdate() override { journal.push_back(label + ".LateUpdate"); }
+    void OnPreRender() override {
+        journal.push_back(label + ".OnPreRender");
+        if (switchOff) switchOff->SetEnabled(false);
+    }
+};
+
+class JournalSystem : public EngineSystem {
+  public:
+    void Render() override { journal.push_back("Render"); }
+};
+
 class LifecycleTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override { journal.clear(); }
     ScriptedInput input;
     Runtime engine{&input};
@@ -58,10 +80,31 @@ TEST_F(LifecycleTest, OrderAcrossFramesAndSpawnedObjectsStartNextFrame) {
     journal.clear();
     engine.Step(0.016f);
     // The spawned behaviour awakens inside AddComponent, before its label is set.
-    EXPECT_EQ(journal, (std::vector<std::string>{"r.Start@1", "r.Update@1", "r.Awake", "r.OnEnable", "r.LateUpdate"}));
+    EXPECT_EQ(journal,
+              (std::vector<std::string>{"r.Start@1", "r.Update@1", "r.Awake", "r.OnEnable", "r.LateUpdate"}));
     journal.clear();
     engine.Step(0.016f);
-    EXPECT_EQ(journal, (std::vector<std::string>{"s.Start@2", "r.Update@2", "s.Update@2", "r.LateUpdate", "s.LateUpdate"}));
+    EXPECT_EQ(journal, (std::vector<std::string>{"s.Start@2", "r.Update@2", "s.Update@2", "r.LateUpdate",
+                                                 "s.LateUpdate"}));
+}
+
+TEST_F(LifecycleTest, PreRenderRunsAfterEveryLateUpdateAndBeforeTheSystemsDraw) {
+    JournalSystem system;
+    engine.AddSystem(&system);
+    auto* a = GameObject::Create("a")->AddComponent<PreRenderRecorder>();
+    auto* b = GameObject::Create("b")->AddComponent<PreRenderRecorder>();
+    a->label = "a";
+    b->label = "b";
+    a->switchOff = b; // removed during the pass: not called
+    journal.clear();
+    engine.Step(0.016f);
+    EXPECT_EQ(journal, (std::vector<std::string>{"a.LateUpdate", "b.LateUpdate", "a.OnPreRender", "Render"}));
+    journal.clear();
+    b->gameObject()->SetActive(true);
+    DestroyImmediate(a->gameObject());
+    engine.Step(0.016f);
+    EXPECT_EQ(journal, (std::vector<std::string>{"Render"})) << "a is destroyed, b is disabled";
+    engine.RemoveSystem(&system);
 }
 
 TEST_F(LifecycleTest, DeactivationPropagatesAndAwakeWaitsForFirstActivation) {
@@ -111,7 +154,8 @@ TEST_F(LifecycleTest, HandleOfReusedSlotStaysEmpty) {
     DestroyImmediate(old.Get());
     engine.Step(0.016f);
     // New objects may reuse the slot; the old handle must not see them.
-    for (int i = 0; i < 10; ++i) GameObject::Create("y");
+    for (int i = 0; i < 10; ++i)
+        GameObject::Create("y");
     EXPECT_FALSE(old);
 }
 
@@ -164,7 +208,8 @@ TEST_F(LifecycleTest, TransformWorldValuesAndReparenting) {
     EXPECT_NEAR(c->transform()->position().y, 2, 1e-5);
     EXPECT_NEAR(c->transform()->localScale.x, 2, 1e-5);
     c->transform()->SetParent(p->transform(), false);
-    EXPECT_NEAR(c->transform()->localPosition.y, 2, 1e-5) << "local values kept when world position does not stay";
+    EXPECT_NEAR(c->transform()->localPosition.y, 2, 1e-5)
+        << "local values kept when world position does not stay";
 }
 
 TEST_F(LifecycleTest, FindingByNameTagAndType) {
@@ -193,7 +238,10 @@ TEST_F(SceneTest, LoadReplacesSceneAtEndOfFrameAndSurvivorsKeepState) {
         auto* r = GameObject::Create("albumThing")->AddComponent<Recorder>();
         r->label = "album"; // set after AddComponent: Awake must still see it
     });
-    SceneManager::RegisterScene("Game", [&] { ++builtGame; GameObject::Create("gameThing"); });
+    SceneManager::RegisterScene("Game", [&] {
+        ++builtGame;
+        GameObject::Create("gameThing");
+    });
     engine.LoadSceneNow("Album");
     EXPECT_EQ(journal.front(), "album.Awake");
     GameObject* keeper = GameObject::Create("keeper");

@@ -6,6 +6,7 @@
 
 #include "engine/Runtime.h"
 #include "engine/core/Log.h"
+#include "engine/physics2d/AlphaMaskCollider2D.h"
 #include "engine/physics2d/BoxCollider2D.h"
 #include "engine/physics2d/CircleCollider2D.h"
 #include "engine/physics2d/Physics2D.h"
@@ -19,7 +20,7 @@ using namespace Korvane::Engine;
 namespace {
 
 class Physics2DTest : public ::testing::Test {
-protected:
+  protected:
     ScriptedInput input;
     Runtime engine{&input};
     void TearDown() override { SortingLayer::ResetForTests(); }
@@ -30,7 +31,8 @@ protected:
         return o->AddComponent<C>();
     }
     static std::string HitName(Vector2 p, uint32_t mask = Physics2D::DefaultRaycastLayers) {
-        RaycastHit2D hit = Physics2D::Raycast(p, Vector2::zero(), std::numeric_limits<float>::infinity(), mask);
+        RaycastHit2D hit =
+            Physics2D::Raycast(p, Vector2::zero(), std::numeric_limits<float>::infinity(), mask);
         return hit ? hit.collider->gameObject()->name : "-";
     }
 };
@@ -69,17 +71,59 @@ TEST_F(Physics2DTest, ShapesFollowTheirTransforms) {
         Vector2 p;
         const char* hit;
     } cases[] = {
-        {{10, 0.95f}, "box"},    {{10.45f, 0}, "box"},  {{10.6f, 0}, "-"},       {{10, 1.05f}, "-"},
-        {{3, 10.5f}, "circle"},  {{5.9f, 10.5f}, "circle"}, {{3, 11.55f}, "-"},  {{6.1f, 10.5f}, "-"},
-        {{-9.5f, 0.5f}, "poly"}, {{-7, 1.5f}, "poly"},  {{-7, 3}, "-"} /* the notch */, {{-9.5f, 3.5f}, "poly"},
-        {{-6, 2}, "poly"} /* on an edge */, {{-5.9f, 1}, "-"},
+        {{10, 0.95f}, "box"},
+        {{10.45f, 0}, "box"},
+        {{10.6f, 0}, "-"},
+        {{10, 1.05f}, "-"},
+        {{3, 10.5f}, "circle"},
+        {{5.9f, 10.5f}, "circle"},
+        {{3, 11.55f}, "-"},
+        {{6.1f, 10.5f}, "-"},
+        {{-9.5f, 0.5f}, "poly"},
+        {{-7, 1.5f}, "poly"},
+        {{-7, 3}, "-"} /* the notch */,
+        {{-9.5f, 3.5f}, "poly"},
+        {{-6, 2}, "poly"} /* on an edge */,
+        {{-5.9f, 1}, "-"},
     };
-    for (const Case& c : cases) EXPECT_EQ(HitName(c.p), c.hit) << c.p.x << "," << c.p.y;
+    for (const Case& c : cases)
+        EXPECT_EQ(HitName(c.p), c.hit) << c.p.x << "," << c.p.y;
 
     // Moving the object moves the shape with it.
     box->transform()->localPosition = {20, 0, 0};
     EXPECT_EQ(HitName({10, 0}), "-");
     EXPECT_EQ(HitName({20, 0}), "box");
+}
+
+TEST_F(Physics2DTest, AlphaMaskHitsItsPixelsFromTheThresholdUpOverItsArea) {
+    // 4 x 2 mask over local x -2..2, y -1..1 (a pixel per unit), row 0 on top; the object is moved
+    // and scaled by 2, the shape shifted by its offset.
+    auto mask = std::make_shared<AlphaMask>();
+    mask->width = 4;
+    mask->height = 2;
+    mask->alpha = {255, 128, 127, 0,    // top row
+                   255, 255, 0,   255}; // bottom row
+    auto* c = Make<AlphaMaskCollider2D>("mask", {10, 0, 0});
+    c->transform()->localScale = {2, 2, 1};
+    c->offset = {0, 1};
+    c->area = {-2, -1, 4, 2};
+    c->mask = mask;
+    struct Case {
+        Vector2 local; // before the offset and the transform
+        const char* hit;
+    } cases[] = {
+        {{-1.5f, 0.5f}, "mask"},       {{-0.5f, 0.5f}, "mask"} /* 128 */,
+        {{0.5f, 0.5f}, "-"} /* 127 */, {{1.5f, 0.5f}, "-"},
+        {{-1.5f, -0.5f}, "mask"},      {{0.5f, -0.5f}, "-"},
+        {{1.5f, -0.5f}, "mask"},       {{2.1f, -0.5f}, "-"} /* off the area */,
+        {{-1.5f, 1.1f}, "-"},
+    };
+    for (const Case& k : cases) {
+        const Vector2 world{10 + 2 * k.local.x, 2 * (k.local.y + 1)};
+        EXPECT_EQ(HitName(world), k.hit) << k.local.x << "," << k.local.y;
+    }
+    c->mask = nullptr;
+    EXPECT_EQ(HitName({10 - 3, 3}), "-") << "no mask, no shape";
 }
 
 TEST_F(Physics2DTest, SpriteMaskHitsPixelsWithAlphaFromTheThresholdUp) {
@@ -97,7 +141,8 @@ TEST_F(Physics2DTest, SpriteMaskHitsPixelsWithAlphaFromTheThresholdUp) {
         {{-0.5f, -0.5f}, true}, // pixel (1,1)
         {{-2.5f, 0}, false},    // off the sprite
     };
-    for (const Case& c : cases) EXPECT_EQ(HitName(c.p) == "mask", c.hit) << c.p.x << "," << c.p.y;
+    for (const Case& c : cases)
+        EXPECT_EQ(HitName(c.p) == "mask", c.hit) << c.p.x << "," << c.p.y;
 
     // The mask follows what is shown: mirrored, and rotated/scaled by the transform.
     renderer->flipX = true;
@@ -106,7 +151,7 @@ TEST_F(Physics2DTest, SpriteMaskHitsPixelsWithAlphaFromTheThresholdUp) {
     renderer->flipX = false;
     renderer->transform()->localScale = {2, 2, 1};
     renderer->transform()->SetLocalEulerAngles({0, 0, 180});
-    EXPECT_EQ(HitName({3, -1}), "mask");  // pixel (0,0) turned to the right
+    EXPECT_EQ(HitName({3, -1}), "mask"); // pixel (0,0) turned to the right
     EXPECT_EQ(HitName({-3, -1}), "-");
 
     // Its own sprite when it has one (no renderer needed).
@@ -137,8 +182,10 @@ TEST_F(Physics2DTest, FirstIsTheTopmostByTheRendererOnTheSameObject) {
     box("tie-late", true, 7, 0);
 
     std::vector<std::string> order;
-    for (Collider2D* c : Physics2D::OverlapPointAll({0, 0})) order.push_back(c->gameObject()->name);
-    EXPECT_EQ(order, (std::vector<std::string>{"top-layer", "high-order", "tie-late", "tie-early", "bare-late", "bare-early"}));
+    for (Collider2D* c : Physics2D::OverlapPointAll({0, 0}))
+        order.push_back(c->gameObject()->name);
+    EXPECT_EQ(order, (std::vector<std::string>{"top-layer", "high-order", "tie-late", "tie-early",
+                                               "bare-late", "bare-early"}));
     EXPECT_EQ(HitName({0, 0}), "top-layer");
     EXPECT_EQ(Physics2D::OverlapPoint({0, 0})->gameObject()->name, "top-layer");
 

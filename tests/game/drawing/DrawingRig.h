@@ -29,6 +29,9 @@
 #include "game/drawing/ThicknessSize.h"
 #include "game/drawing/Tool.h"
 #include "game/drawing/ToolScriptContent.h"
+#include "game/features/FillFeature.h"
+#include "game/features/LineFeature.h"
+#include "game/features/StampFeature.h"
 #include "game/shell/UIScriptEvents.h"
 #include "game/snapshot/WebScriptPrint.h"
 
@@ -149,6 +152,9 @@ protected:
     GameScriptManager* AddManager(Tool* currentTool) {
         Engine::GameObject* o = Engine::GameObject::Create("GameManager");
         manager = o->AddComponent<GameScriptManager>();
+        o->AddComponent<LineFeature>();
+        o->AddComponent<FillFeature>();
+        o->AddComponent<StampFeature>();
         manager->cursor = cursor;
         manager->toolContentsParent = container;
         manager->currentTool = currentTool;

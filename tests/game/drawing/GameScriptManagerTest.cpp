@@ -1,5 +1,7 @@
 // The game manager's per-frame driver: cursor, drawing gate, dispatch by feature, picture keys,
 // touch rules and the cursor's looks.
+#include "engine/ui/RawImage.h"
+#include "engine/ui/Text.h"
 #include "game/drawing/DrawingRig.h"
 
 namespace Korvane::Crellune::Logic::Testing {
@@ -42,7 +44,19 @@ protected:
 TEST_F(GameScriptManagerTest, StartUpDerivesThePressedCursorSizeAndClosesTheGate) {
     GameScriptManager::interactable = true;
     GameScriptManager::clickDownOnDrawArea = true;
-    StartWithFillTool();
+    // The magnifier's output starts shown, the counter hidden (as a scene change leaves it).
+    GameObject* zoom = GameObject::Create("CursorZoomOutput");
+    zoom->AddComponent<Engine::UI::RectTransform>();
+    auto* zoomImage = zoom->AddComponent<Engine::UI::RawImage>();
+    GameObject* counter = GameObject::Create("ShapeOrder");
+    counter->AddComponent<Engine::UI::RectTransform>();
+    ShapesCanvas::shapeOrder = counter->AddComponent<Engine::UI::Text>();
+    counter->SetActive(false);
+    cursor->transform()->localScale = {1.2f, 1.2f, 1};
+    AddManager(MakeTool("Bucket", ToolFeature::Fill, 1))->CursorZoomOutput = zoomImage;
+    Step();
+    EXPECT_FALSE(zoom->activeSelf()) << "the magnifier shows only while a stroke is drawn";
+    EXPECT_TRUE(counter->activeSelf());
     ExpectVec(manager->GetCursorDefaultSize(), {1.2f, 1.2f, 1});
     ExpectVec(manager->GetCursorClickSize(), {1, 1, 0.8333333f});
     EXPECT_FALSE(GameScriptManager::interactable);
@@ -158,6 +172,7 @@ TEST_F(GameScriptManagerTest, OnATouchDeviceTheCursorFollowsTheFirstTouchOrSitsA
     input.TouchUp(1, 400, 300);
     Step();
     ExpectVec(cursor->transform()->localScale, {1.2f, 1.2f, 1});
+    EXPECT_FALSE(GameScriptManager::interactable) << "the first touch's release closes the gate";
 }
 
 TEST_F(GameScriptManagerTest, CursorLooksFollowTheArrowOrTheCurrentTool) {
@@ -187,16 +202,21 @@ TEST_F(GameScriptManagerTest, CursorLooksFollowTheArrowOrTheCurrentTool) {
     EXPECT_EQ(SpriteName(cursorRenderer->sprite), "other") << "nothing happens without a tool";
 }
 
-TEST_F(GameScriptManagerTest, WithoutACursorNothingFails) {
+TEST_F(GameScriptManagerTest, WithoutACursorTheManagerStillWorksAndTouchesNoOtherSprite) {
     Tool* tool = MakeTool("Bucket", ToolFeature::Fill, 1);
     AddManager(tool)->cursor.Reset();
+    shadow->GetComponent<Engine::SpriteRenderer>()->sprite = MakeSprite("shadow");
     Step();
     GameScriptManager::interactable = true;
     input.Click(10, 10);
     Step();
+    EXPECT_FALSE(GameScriptManager::interactable) << "the release still closes the gate";
+    manager->currentCursorSprite = MakeSprite("bucket-red");
     manager->ChangeCursorToCurrentSprite();
+    manager->ChangeCursorToArrow();
     manager->SetCursorSprite(nullptr);
-    SUCCEED();
+    EXPECT_EQ(SpriteName(shadow->GetComponent<Engine::SpriteRenderer>()->sprite), "shadow");
+    EXPECT_EQ(SpriteName(cursor->GetComponent<Engine::SpriteRenderer>()->sprite), "<none>");
 }
 
 } // namespace

@@ -97,6 +97,7 @@ TEST_F(ShapesOnCanvas, NextAndPreviousWrapAround) {
         engine.Step(1 / 60.f);
         for (auto& state : AreaScript::shapesDrawingContents)
             if (state) DestroyImmediate(state->gameObject());
+        AreaScript::shapesDrawingContents.clear();
         if (Catalogue()) DestroyImmediate(Catalogue()->gameObject());
         if (ShapesCanvas::instance) DestroyImmediate(ShapesCanvas::instance->gameObject());
     }
@@ -177,25 +178,27 @@ TEST_F(ShapesOnCanvas, OutOfRangeSelectionShowsNothingAndSteppingRecovers) {
     EXPECT_EQ(Catalogue()->lastSelectedShape, 2);
 }
 
-TEST_F(ShapesOnCanvas, MissingContainerAndEmptyCatalogueAreLogged) {
-    {
-        SceneSpec desc = Pictures(2);
-        desc.withContainer = false;
-        LogCapture log;
-        Load(desc);
-        EXPECT_EQ(log.Count(LogLevel::Error, "Shapes Container is undefined"), 1);
-        EXPECT_TRUE(PictureAt(0)->IsTemplate()); // nothing built, nothing shown
-    }
+TEST_F(ShapesOnCanvas, AMissingContainerIsLoggedAndNoCopyIsBuilt) {
+    SceneSpec desc = Pictures(2);
+    desc.withContainer = false;
+    LogCapture log;
+    Load(desc);
+    EXPECT_EQ(log.Count(LogLevel::Error, "Shapes Container is undefined"), 1);
+    EXPECT_TRUE(PictureAt(0)->IsTemplate()); // nothing built, nothing shown
 }
 
-TEST_F(ShapesOnCanvas, AnEmptyCatalogueBuildsNothing) {
+TEST_F(ShapesOnCanvas, AnEmptyCatalogueBuildsNothingAndSteppingDoesNothing) {
     LogCapture log;
     Load(SceneSpec{});
     EXPECT_EQ(log.Count(LogLevel::Warning, "No Shapes Found in the list"), 1);
     EXPECT_TRUE(AreaScript::shapesDrawingContents.empty());
+    const std::string counter = Counter();
     Manager()->NextShape();
     Manager()->PreviousShape();
     Manager()->LoadCurrentShape();
+    EXPECT_EQ(Catalogue()->lastSelectedShape, 0);
+    EXPECT_EQ(Counter(), counter) << "no picture to count";
+    EXPECT_EQ(log.Count(LogLevel::Error, ""), 0);
 }
 
 TEST_F(ShapesOnCanvas, SwitchingPicturesKeepsEachDrawingAndItsButtons) {
@@ -225,11 +228,8 @@ TEST_F(ShapesOnCanvas, ALaterVisitReusesEverythingBuiltOnTheFirst) {
     PointAt(0, 0); // the first part of the second picture
     Manager()->FillFeatureOnClickBegan();
     ASSERT_EQ(StateAt(1)->GetHistory()->GetPoolSize(), 1);
-    // Leaving the scene hides the pictures (the clearing step does that); here by hand.
-    PictureAt(1)->SetActive(false);
-    StateAt(1)->gameObject()->SetActive(false);
 
-    Load(Pictures(3));
+    Load(Pictures(3)); // the old scene's game manager hides what it showed as it goes
     EXPECT_EQ(ShapesCanvas::instance, canvas);
     EXPECT_EQ(FindObjectsOfType<ShapesCanvas>().size(), 1u);
     EXPECT_EQ(FindObjectsOfType<ShapesManager>().size(), 1u);
@@ -245,4 +245,28 @@ TEST_F(ShapesOnCanvas, ALaterVisitReusesEverythingBuiltOnTheFirst) {
     EXPECT_EQ(PartOf(1, "ear")->GetComponent<SpriteRenderer>()->sortingOrder, 1);
     EXPECT_TRUE(GameObject::Find("UndoButton")->GetComponent<UI::Button>()->interactable);
     EXPECT_FALSE(GameObject::Find("RedoButton")->GetComponent<UI::Button>()->interactable);
+}
+
+// The states hold every drawing: they must outlive scene changes, and losing them is never silent.
+TEST_F(ShapesOnCanvas, DrawingStatesSurviveASceneChangeEvenWithoutADrawingArea) {
+    SceneSpec desc = Pictures(2);
+    desc.withDrawingArea = false;
+    LogCapture log;
+    Load(desc);
+    EXPECT_EQ(log.Count(LogLevel::Error, "Drawing area is undefined"), 1);
+    Ref<DrawingContents> first = StateAt(0);
+    Load(desc);
+    EXPECT_TRUE(first);
+    EXPECT_EQ(StateAt(0), first.Get());
+}
+
+TEST_F(ShapesOnCanvas, LostDrawingStatesAreReportedBeforeNewOnesAreBuilt) {
+    Load(Pictures(2));
+    for (auto& state : AreaScript::shapesDrawingContents)
+        DestroyImmediate(state->gameObject());
+    LogCapture log;
+    Load(Pictures(2));
+    EXPECT_EQ(log.Count(LogLevel::Error, "The drawing states of the pictures are gone"), 1);
+    ASSERT_EQ(AreaScript::shapesDrawingContents.size(), 2u);
+    EXPECT_TRUE(StateAt(0) && StateAt(1));
 }

@@ -61,6 +61,16 @@ TEST_F(ToolsTest, StartUpShowsEveryToolsContentAtTheCurrentToolsIndex) {
     EXPECT_EQ(SpriteName(IconOf(shorter)), "Short-icon");
     EXPECT_EQ(manager->currentToolContent.Get(), ContentOf(a, 5));
     EXPECT_TRUE(RunScale(ContentOf(a, 5)));
+    EXPECT_EQ(SpriteName(manager->currentCursorSprite), "CrayonA/c5") << "the content is the cursor picture";
+}
+
+TEST_F(ToolsTest, StartingWithACursorToolLeavesItsContentOutOfTheCursor) {
+    Tool* pen = MakeTool("Pen", ToolFeature::Line, 3, /*useAsCursor=*/true);
+    pen->selectedContentIndex = 2;
+    AddManager(pen);
+    Step();
+    EXPECT_EQ(manager->currentToolContent.Get(), ContentOf(pen, 2));
+    EXPECT_EQ(SpriteName(manager->currentCursorSprite), "<none>");
 }
 
 TEST_F(ToolsTest, ContentButtonsAreBuiltUnderTheContainerNamedRotatedAndOnlyTheCurrentToolsShown) {

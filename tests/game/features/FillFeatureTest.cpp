@@ -20,12 +20,14 @@ std::shared_ptr<AudioClip> SilentClip() {
     return AudioClip::Load(TestWav::Write("crellune-fill-tap", 0.1f, 8000, true).string());
 }
 
-class FillFeature : public GameStateScene {
+class FillFeatureTest : public GameStateScene {
 protected:
     void SetUp() override {
         GameStateScene::SetUp();
         SceneSpec desc;
-        desc.pictures = {{"cat", {{"ear", 1}, {"nose", 2}, {"tail", 3}}}, {"dog", ThreeParts()}};
+        // "tag" (x = 6) has a collider but is no fillable part.
+        desc.pictures = {{"cat", {{"ear", 1}, {"nose", 2}, {"tail", 3}, {"tag", 4, white, false}}},
+                         {"dog", ThreeParts()}};
         Load(desc);
         manager = Manager();
         manager->currentTool->audioClip = SilentClip();
@@ -55,7 +57,7 @@ protected:
 
 } // namespace
 
-TEST_F(FillFeature, ATapFillsLiftsRecordsAndFades) {
+TEST_F(FillFeatureTest, ATapFillsLiftsRecordsAndFades) {
     cat->currentSortingOrder = 5; // a stroke was drawn before
     Tap(1);
     SoShapeScriptPart* nose = Part("nose");
@@ -82,14 +84,14 @@ TEST_F(FillFeature, ATapFillsLiftsRecordsAndFades) {
     EXPECT_TRUE(SoShapeScriptPart::SameColor(renderer->color, red));
 }
 
-TEST_F(FillFeature, ALongFrameCompletesTheFadeAtOnce) {
+TEST_F(FillFeatureTest, ALongFrameCompletesTheFadeAtOnce) {
     Tap(0);
     engine.Step(1.0f); // smoothed frame time rises above 1/7 s
     ASSERT_GE(Time::smoothDeltaTime(), 1 / 7.0f);
     EXPECT_EQ(PartOf(0, "ear")->GetComponent<SpriteRenderer>()->color, red);
 }
 
-TEST_F(FillFeature, TheSameColourTwiceSoundsButRecordsOnce) {
+TEST_F(FillFeatureTest, TheSameColourTwiceSoundsButRecordsOnce) {
     Tap(0);
     const size_t soundsAfterFirst = Sounds();
     EXPECT_EQ(soundsAfterFirst, 1u);
@@ -98,7 +100,7 @@ TEST_F(FillFeature, TheSameColourTwiceSoundsButRecordsOnce) {
     EXPECT_EQ(history->GetPoolSize(), 1);
 }
 
-TEST_F(FillFeature, ARepeatIsOnlyARepeatOfTheLastElement) {
+TEST_F(FillFeatureTest, ARepeatIsOnlyARepeatOfTheLastElement) {
     Tap(0);      // A
     Choose(blue);
     Tap(1);      // B
@@ -108,7 +110,7 @@ TEST_F(FillFeature, ARepeatIsOnlyARepeatOfTheLastElement) {
     EXPECT_EQ(history->GetLastElement()->transform.Get(), PartOf(0, "ear")->transform());
 }
 
-TEST_F(FillFeature, TwoFillsInARowShareAnOrder) {
+TEST_F(FillFeatureTest, TwoFillsInARowShareAnOrder) {
     Tap(0);
     Tap(2);
     EXPECT_EQ(OrderOf("ear"), 1);
@@ -116,18 +118,22 @@ TEST_F(FillFeature, TwoFillsInARowShareAnOrder) {
     EXPECT_EQ(cat->lastPartSortingOrder, 1);
 }
 
-TEST_F(FillFeature, TheRepeatTestHasATinyTolerance) {
-    // Sum of squared differences below 1e-10 counts as the same colour.
+TEST_F(FillFeatureTest, TheRepeatTestHasATinyTolerance) {
+    // Sum of squared differences of all four channels below 1e-10 counts as the same colour.
     const struct {
-        float delta;
+        Color second;
         bool same;
-    } cases[] = {{0.0f, true}, {0.9e-5f, true}, {1.1e-5f, false}, {0.01f, false}};
+    } cases[] = {{red, true},
+                 {{1, 0.9e-5f, 0, 1}, true},
+                 {{1, 1.1e-5f, 0, 1}, false},
+                 {{1, 0.01f, 0, 1}, false},
+                 {{1, 0, 0, 0.5f}, false}}; // alpha alone makes another colour
     for (auto c : cases) {
-        SCOPED_TRACE(c.delta);
+        SCOPED_TRACE(testing::Message() << c.second.g << "/" << c.second.a);
         Choose(red);
         Tap(0);
         const int before = history->GetPoolSize();
-        Choose({1, c.delta, 0, 1});
+        Choose(c.second);
         Tap(0);
         EXPECT_EQ(history->GetPoolSize(), c.same ? before : before + 1);
         Choose(blue); // break the repeat for the next round
@@ -135,34 +141,40 @@ TEST_F(FillFeature, TheRepeatTestHasATinyTolerance) {
     }
 }
 
-TEST_F(FillFeature, APressOnNothingOnlyShowsThePressedCursor) {
+TEST_F(FillFeatureTest, APressOnNoPartOnlyShowsThePressedCursor) {
     GameObject* cursor = GameObject::Create("Cursor");
     cursor->transform()->localScale = {1.2f, 1.2f, 1};
     manager->cursor = cursor;
     manager->Start(); // derives the cursor sizes again
-    TapNothing();
-    EXPECT_NEAR(cursor->transform()->localScale.x, 1.0f, 1e-6);
-    EXPECT_EQ(Sounds(), 0u);
-    EXPECT_EQ(history->GetPoolSize(), 0);
-    manager->FillFeatureOnClickReleased();
-    EXPECT_NEAR(cursor->transform()->localScale.x, 1.2f, 1e-6);
+    for (bool onCollider : {false, true}) {
+        SCOPED_TRACE(onCollider ? "a collider that is no part" : "empty space");
+        if (onCollider)
+            Tap(3);
+        else
+            TapNothing();
+        EXPECT_NEAR(cursor->transform()->localScale.x, 1.0f, 1e-6);
+        EXPECT_EQ(Sounds(), 0u) << "no part, no sound";
+        EXPECT_EQ(history->GetPoolSize(), 0);
+        manager->FillFeatureOnClickReleased();
+        EXPECT_NEAR(cursor->transform()->localScale.x, 1.2f, 1e-6);
+    }
 }
 
-TEST_F(FillFeature, AToolWithoutSoundFillsSilently) {
+TEST_F(FillFeatureTest, AToolWithoutSoundFillsSilently) {
     manager->currentTool->audioClip.reset();
     Tap(0);
     EXPECT_EQ(Sounds(), 0u);
     EXPECT_EQ(history->GetPoolSize(), 1);
 }
 
-TEST_F(FillFeature, MissingContentOrStateDoesNothing) {
+TEST_F(FillFeatureTest, MissingContentOrStateDoesNothing) {
     manager->currentToolContent.Reset();
     Tap(0);
     EXPECT_EQ(history->GetPoolSize(), 0);
     EXPECT_EQ(Part("ear")->targetColor, white);
 }
 
-TEST_F(FillFeature, AStateFilledBeforeTheFirstShowingIsRestoredWithoutFade) {
+TEST_F(FillFeatureTest, AStateFilledBeforeTheFirstShowingIsRestoredWithoutFade) {
     DrawingContents* dog = StateAt(1);
     dog->shapePartsColors["nose"] = blue;
     dog->shapePartsSortingOrder["nose"] = 12;
@@ -179,7 +191,22 @@ TEST_F(FillFeature, AStateFilledBeforeTheFirstShowingIsRestoredWithoutFade) {
     EXPECT_NE(PartOf(1, "tail")->GetComponent<SpriteRenderer>()->color, red); // fading to white
 }
 
-TEST_F(FillFeature, UndoAfterFillsRestoresColoursAndOrders) {
+// The arrow key and the press in one frame: the picture is shown and filled before its parts start.
+TEST_F(FillFeatureTest, AFillInTheFrameOfAPicturesFirstShowingKeepsItsInitialOrder) {
+    StateAt(1)->currentSortingOrder = 5;
+    PointAt(0, 0); // where the dog's ear will be
+    manager->NextShape();
+    manager->FillFeatureOnClickBegan();
+    engine.Step(1 / 60.f);
+    SoShapeScriptPart* ear = PartOf(1, "ear")->GetComponent<SoShapeScriptPart>();
+    ASSERT_EQ(StateAt(1)->GetHistory()->GetPoolSize(), 1);
+    EXPECT_EQ(PartOf(1, "ear")->GetComponent<SpriteRenderer>()->sortingOrder, 6);
+    EXPECT_EQ(ear->initialSortingOrder, 1) << "the template's order, not the raised one";
+    StateAt(1)->GetHistory()->UnDo();
+    EXPECT_EQ(PartOf(1, "ear")->GetComponent<SpriteRenderer>()->sortingOrder, 1);
+}
+
+TEST_F(FillFeatureTest, UndoAfterFillsRestoresColoursAndOrders) {
     cat->currentSortingOrder = 3;
     Tap(0); // ear red, order 4
     Choose(blue);

@@ -65,7 +65,6 @@ TEST_F(HistoryTest, UndoOfAFirstFillGoesBackToWhiteAndTheInitialOrder) {
     history->UnDo();
     EXPECT_EQ(part->targetColor, white);
     EXPECT_EQ(OrderOf(part), 3);
-    EXPECT_EQ(part->initialSortingOrder, 3);
     history->Redo();
     EXPECT_EQ(part->targetColor, red);
     EXPECT_EQ(OrderOf(part), 8);
@@ -102,6 +101,7 @@ TEST_F(HistoryTest, ANewActionAfterUndosDiscardsTheUndoneTail) {
     Ref<GameObject> first = Stroke(1);
     Ref<GameObject> second = Stroke(2);
     SoShapeScriptPart* part = Part("ear", 0);
+    Ref<GameObject> partObject = part->gameObject();
     Fill(part, red, 3);
     history->UnDo();
     history->UnDo();
@@ -110,7 +110,7 @@ TEST_F(HistoryTest, ANewActionAfterUndosDiscardsTheUndoneTail) {
     EXPECT_TRUE(first);
     EXPECT_FALSE(second);
     EXPECT_TRUE(third);
-    EXPECT_TRUE(part->IsAlive()); // a fill's part is only forgotten
+    EXPECT_TRUE(partObject); // a fill's part is only forgotten
     ASSERT_EQ(history->GetPoolSize(), 2);
     EXPECT_EQ(history->GetPointer(), 1);
     EXPECT_EQ(Buttons(), std::make_pair(true, false));
@@ -162,6 +162,44 @@ TEST_F(HistoryTest, RemoveLastElementAndCleanPool) {
     EXPECT_EQ(Buttons(), std::make_pair(false, false));
     EXPECT_TRUE(kept);
     EXPECT_FALSE(kept->activeSelf()); // left as it was
+}
+
+// Removing after an undo (the element is not at the pointer) must not push the pointer below -1,
+// where a later redo or add would read before the list.
+TEST_F(HistoryTest, RemovingAnUndoneLastElementKeepsThePointerInRange) {
+    Stroke(1);
+    history->UnDo();
+    history->RemoveLastElement();
+    EXPECT_EQ(history->GetPoolSize(), 0);
+    EXPECT_EQ(history->GetPointer(), -1);
+    history->Redo();
+    EXPECT_EQ(history->GetPointer(), -1);
+    GameObject* next = Stroke(2);
+    EXPECT_EQ(history->GetPointer(), 0);
+    EXPECT_EQ(history->GetLastElement()->transform.Get(), next->transform());
+
+    Stroke(3);
+    Stroke(4);
+    history->UnDo();
+    history->UnDo(); // pointer 0 of 3
+    history->RemoveLastElement();
+    EXPECT_EQ(history->GetPointer(), 0) << "an undone tail element goes without moving the pointer";
+    EXPECT_EQ(Buttons(), std::make_pair(true, true));
+}
+
+// A fill whose part lost its fillable behaviour: undo knows no initial order to go back to, so it
+// leaves colour and order alone and only moves the pointer.
+TEST_F(HistoryTest, UndoOfAFillOnAPartWithoutItsFillableBehaviourOnlyMovesThePointer) {
+    SoShapeScriptPart* part = Part("ear", 2);
+    Fill(part, red, 6);
+    GameObject* object = part->gameObject();
+    DestroyImmediate(part);
+    history->UnDo();
+    EXPECT_EQ(history->GetPointer(), -1);
+    EXPECT_EQ(object->GetComponent<SpriteRenderer>()->sortingOrder, 6);
+    history->Redo();
+    EXPECT_EQ(history->GetPointer(), 0);
+    EXPECT_EQ(object->GetComponent<SpriteRenderer>()->sortingOrder, 6);
 }
 
 TEST_F(HistoryTest, GetLastElementIgnoresThePointer) {

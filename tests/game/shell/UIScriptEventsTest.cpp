@@ -1,6 +1,7 @@
 // The UI hub's handlers for tools, gate flags, undo / redo and the picture buttons.
 #include "game/drawing/DrawingRig.h"
 #include "game/history/History.h"
+#include "game/shell/ConfirmScriptDialog.h"
 
 namespace Korvane::Crellune::Logic::Testing {
 namespace {
@@ -108,6 +109,110 @@ TEST_F(UIScriptEventsTest, PictureButtonsStepWithWrapAround) {
     EXPECT_EQ(ShapesManager::instance->lastSelectedShape, 2);
     hub->NextButtonClickEvent();
     EXPECT_EQ(ShapesManager::instance->lastSelectedShape, 0);
+}
+
+// The clear question: a dialog with answer buttons below a card, over one picture with a stroke.
+class TrashDialogTest : public UIScriptEventsTest {
+  protected:
+    ConfirmScriptDialog* dialog = nullptr;
+    GameObject* card = nullptr;
+    Engine::Ref<GameObject> stroke;
+
+    void SetUp() override {
+        UIScriptEventsTest::SetUp();
+        ShapesManager* shapes = GameObject::Create("ShapesManager")->AddComponent<ShapesManager>();
+        shapes->shapes.push_back({true, GameObject::CreateTemplate("Cat")});
+        GameObject::Create("UndoButton")->AddComponent<Engine::UI::Button>();
+        GameObject::Create("RedoButton")->AddComponent<Engine::UI::Button>();
+        AddManager(MakeTool("Bucket", ToolFeature::Fill, 1));
+
+        GameObject* d = GameObject::Create("TrashConfirmDialog");
+        d->AddComponent<Engine::Animator>()->runtimeAnimatorController = DialogParameters();
+        dialog = d->AddComponent<ConfirmScriptDialog>();
+        card = GameObject::Create("Card", d->transform());
+        for (const char* name : {"YesButton", "NoButton", "OtherButton"})
+            GameObject::Create(name, card->transform());
+        Step();
+
+        DrawingContents* state = AreaScript::At(0);
+        ASSERT_TRUE(state);
+        stroke = GameObject::Create("Line", state->transform());
+        state->GetHistory()->AddToPool({History::EType::Object, stroke->transform(), {}, 1});
+    }
+
+    static std::shared_ptr<Engine::AnimatorController> DialogParameters() {
+        auto c = std::make_shared<Engine::AnimatorController>("Dialog");
+        c->AddParameter("On", Engine::AnimatorControllerParameterType::Trigger);
+        c->AddParameter("Off", Engine::AnimatorControllerParameterType::Trigger);
+        return c;
+    }
+    GameObject* Button(const char* name) const { return card->transform()->Find(name)->gameObject(); }
+    int PoolSize() const { return AreaScript::At(0)->GetHistory()->GetPoolSize(); }
+};
+
+TEST_F(TrashDialogTest, OpeningClosesTheGateUnlessAPressOnTheDrawingIsHeld) {
+    GameScriptManager::interactable = true;
+    GameScriptManager::clickDownOnDrawArea = true;
+    hub->ShowTrashConfirmDialog();
+    EXPECT_TRUE(GameScriptManager::interactable);
+    EXPECT_TRUE(dialog->visible);
+
+    GameScriptManager::clickDownOnDrawArea = false;
+    hub->ShowTrashConfirmDialog();
+    EXPECT_FALSE(GameScriptManager::interactable);
+}
+
+TEST_F(TrashDialogTest, EachAnswerHidesTheDialogAndOnlyYesClears) {
+    struct Case {
+        const char* button;
+        const char* logLine; // nullptr: no line
+        bool clears;
+    } cases[] = {
+        {"NoButton", "Trash Confirm Dialog : No button clicked", false},
+        {"OtherButton", nullptr, false},
+        {"YesButton", "Trash Confirm Dialog : Yes button clicked", true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.button);
+        hub->ShowTrashConfirmDialog();
+        log.Clear();
+        hub->TrashConfirmDialogEvent(Button(c.button));
+        EXPECT_FALSE(dialog->visible);
+        if (c.logLine)
+            EXPECT_TRUE(log.Contains(Engine::LogLevel::Info, c.logLine));
+        else
+            EXPECT_TRUE(log.Lines().empty());
+        EXPECT_EQ(PoolSize(), c.clears ? 0 : 1);
+        Step();
+        EXPECT_EQ(static_cast<bool>(stroke), !c.clears) << "the stroke is destroyed by clearing";
+    }
+}
+
+// The answer gives the gate back to a press held on the drawing area, and keeps it closed
+// otherwise: the press that answered must not reach the drawing.
+TEST_F(TrashDialogTest, AnsweringOpensTheGateOnlyForAPressHeldOnTheDrawing) {
+    for (bool held : {false, true}) {
+        SCOPED_TRACE(held);
+        GameScriptManager::clickDownOnDrawArea = held;
+        GameScriptManager::interactable = true;
+        hub->ShowTrashConfirmDialog();
+        hub->TrashConfirmDialogEvent(Button("NoButton"));
+        EXPECT_EQ(GameScriptManager::interactable, held);
+    }
+}
+
+TEST_F(TrashDialogTest, NoButtonDoesNothingAndAButtonOutsideADialogStillAnswers) {
+    hub->ShowTrashConfirmDialog();
+    GameScriptManager::interactable = true;
+    hub->TrashConfirmDialogEvent(nullptr);
+    EXPECT_TRUE(dialog->visible);
+    EXPECT_TRUE(GameScriptManager::interactable) << "no button: the gate is left alone";
+
+    GameObject* stray = GameObject::Create("YesButton");
+    hub->TrashConfirmDialogEvent(stray);
+    EXPECT_TRUE(dialog->visible) << "no dialog above the button: none is hidden";
+    EXPECT_FALSE(GameScriptManager::interactable) << "the gate is handed back all the same";
+    EXPECT_EQ(PoolSize(), 0) << "a yes is a yes wherever the button sits";
 }
 
 } // namespace

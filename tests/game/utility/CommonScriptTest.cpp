@@ -81,6 +81,9 @@ TEST(CommonScriptText, StringRGBAToColor) {
         {"1,0,,1", {0, 0, 0, 0}, true},
         {"1,0,0,1,", {1, 0, 0, 1}, false}, // an empty fifth field is ignored
         {"0,5;0,0,1", {0, 0, 0, 0}, true},
+        {"nan,0,0,1", {0, 0, 0, 0}, true}, // non-finite channels are bad text too
+        {"1,inf,0,1", {0, 0, 0, 0}, true},
+        {"1,0,0,-infinity", {0, 0, 0, 0}, true},
     };
     for (const Case& c : cases) {
         LogCapture log;

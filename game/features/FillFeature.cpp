@@ -1,7 +1,5 @@
-// GameScriptManager: the fill feature. A press fills the part under the pointer with the current
-// content's colour, lifts it above everything drawn so far, records colour and order in the
-// picture's drawing state and the fill in its history. A tap that repeats the last recorded fill
-// of that part with the same colour changes nothing. The release only restores the cursor.
+#include "game/features/FillFeature.h"
+
 #include "engine/physics2d/Physics2D.h"
 #include "engine/render/Camera.h"
 #include "engine/render/SpriteRenderer.h"
@@ -18,11 +16,11 @@ namespace Korvane::Crellune::Logic {
 
 using namespace Korvane::Engine;
 
-void GameScriptManager::FillFeatureOnClickBegan() {
-    SetCursorClickSize(); // every press shows the pressed cursor, also one that hits nothing
-    if (!drawCamera) return;
+void FillFeature::OnClickBegan(GameScriptManager& manager, const PointerSample& pointer) {
+    manager.SetCursorClickSize(); // every press shows the pressed cursor, also one that hits nothing
+    if (!pointer.hasWorldPoint) return;
 
-    const Vector3 position = GetCurrentPlatformClickPosition(drawCamera.Get());
+    const Vector3 position = pointer.worldPoint;
     const RaycastHit2D hit = Physics2D::Raycast({position.x, position.y}, Vector2::zero());
     if (!hit) return;
     Transform* target = hit.transform();
@@ -34,11 +32,11 @@ void GameScriptManager::FillFeatureOnClickBegan() {
     if (!renderer) return;
 
     // The sound comes before the repeat test: tapping a part that already has the colour still sounds.
-    if (Tool* tool = currentTool.Get(); tool && tool->audioClip)
+    if (Tool* tool = manager.currentTool.Get(); tool && tool->audioClip)
         Utility::CommonScript::PlayOneShotClipAt(tool->audioClip, Vector3::zero(), 1.0f);
 
     DrawingContents* contents = AreaScript::Current();
-    ToolScriptContent* content = currentToolContent.Get();
+    ToolScriptContent* content = manager.currentToolContent.Get();
     if (!contents || !content) return;
     History* history = contents->GetHistory();
 
@@ -60,6 +58,8 @@ void GameScriptManager::FillFeatureOnClickBegan() {
     if (history) history->AddToPool({History::EType::Color, target, color, order});
 }
 
-void GameScriptManager::FillFeatureOnClickReleased() { SetCursorDefaultSize(); }
+void FillFeature::OnClickReleased(GameScriptManager& manager, const PointerSample&) {
+    manager.SetCursorDefaultSize();
+}
 
 } // namespace Korvane::Crellune::Logic

@@ -1,0 +1,136 @@
+// The picture pipeline as the app meets it, on the offscreen (software) device at 1280 x 800:
+// - BM_GameFirstFrame: the "Game" scene built from scratch and its first frame drawn (run it in
+//   a fresh process for a cold start: scripts/measure-pictures does);
+// - BM_StepToNewPicture: stepping to a picture never shown before, up to its frame on screen;
+// - counters: resident memory after the first frame, and after visiting every picture and
+//   zooming in on one to the closest zoom (orthographic size 2 of 5).
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdlib>
+#include <fstream>
+#include <memory>
+#include <string>
+
+#include "content/scenes/Scenes.h"
+#include "engine/Runtime.h"
+#include "engine/platform/null/OffscreenDevice.h"
+#include "engine/render/Camera.h"
+#include "engine/render/RenderSystem.h"
+#include "engine/scene/GameObject.h"
+#include "engine/ui/EventSystem.h"
+#include "game/album/ShapesManager.h"
+#include "game/drawing/DrawingContents.h"
+#include "game/drawing/GameScriptManager.h"
+#include "game/drawing/ShapesCanvas.h"
+
+using namespace Korvane::Engine;
+using namespace Korvane::Crellune::Logic;
+using Clock = std::chrono::steady_clock;
+
+namespace {
+
+double ResidentMiB() {
+    std::ifstream status("/proc/self/status");
+    std::string key;
+    while (status >> key) {
+        if (key == "VmRSS:") {
+            double kib = 0;
+            status >> kib;
+            return kib / 1024.0;
+        }
+        status.ignore(1 << 12, '\n');
+    }
+    return 0;
+}
+
+struct GameApp {
+    ScriptedInput input;
+    std::unique_ptr<OffscreenDevice> device;
+    std::unique_ptr<Runtime> engine;
+    std::unique_ptr<UI::EventSystem> events;
+    std::unique_ptr<RenderSystem> render;
+
+    GameApp() {
+        setenv("SDL_VIDEODRIVER", "dummy", 0);
+        ShapesManager::instance.Reset();
+        ShapesCanvas::instance.Reset();
+        ShapesCanvas::shapeOrder.Reset();
+        AreaScript::shapesDrawingContents.clear();
+        device = OffscreenDevice::Create(1280, 800);
+        engine = std::make_unique<Runtime>(&input);
+        events = std::make_unique<UI::EventSystem>();
+        render = std::make_unique<RenderSystem>(device.get());
+        engine->AddSystem(events.get());
+        engine->AddSystem(render.get());
+    }
+    ~GameApp() {
+        engine.reset();
+        render.reset();
+    }
+    void Open() {
+        RegisterAllScenes();
+        engine->LoadSceneNow("Game");
+        engine->Step(1 / 60.f);
+    }
+    GameScriptManager* Manager() const {
+        GameObject* o = GameObject::Find("GameManager");
+        return o ? o->GetComponent<GameScriptManager>() : nullptr;
+    }
+};
+
+double Seconds(Clock::time_point from) {
+    return std::chrono::duration<double>(Clock::now() - from).count();
+}
+
+void BM_GameFirstFrame(benchmark::State& state) {
+    for (auto _ : state) {
+        GameApp app;
+        const auto start = Clock::now();
+        app.Open();
+        state.SetIterationTime(Seconds(start));
+        state.counters["rss_MiB"] = ResidentMiB();
+    }
+}
+BENCHMARK(BM_GameFirstFrame)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(1);
+
+void BM_StepToNewPicture(benchmark::State& state) {
+    GameApp app;
+    app.Open();
+    GameScriptManager* manager = app.Manager();
+    if (!manager || !ShapesManager::instance) {
+        state.SkipWithError("no game manager");
+        return;
+    }
+    const int pictures = ShapesManager::instance->Count();
+    int steps = 0;
+    double slowest = 0;
+    for (auto _ : state) {
+        // Each step lands on a picture not shown yet, until the catalogue is done.
+        if (steps + 1 >= pictures) {
+            state.SkipWithError("not enough pictures");
+            break;
+        }
+        const auto start = Clock::now();
+        manager->NextShape();
+        app.engine->Step(1 / 60.f);
+        const double took = Seconds(start);
+        state.SetIterationTime(took);
+        slowest = std::max(slowest, took);
+        ++steps;
+    }
+    // Every picture visited, then the closest zoom on the current one.
+    for (int i = steps + 1; i < pictures; ++i) {
+        manager->NextShape();
+        app.engine->Step(1 / 60.f);
+    }
+    if (Camera* camera = Camera::main()) camera->orthographicSize = 2;
+    for (int i = 0; i < 3; ++i)
+        app.engine->Step(1 / 60.f);
+    state.counters["slowest_step_ms"] = slowest * 1000;
+    state.counters["rss_all_zoomed_MiB"] = ResidentMiB();
+}
+BENCHMARK(BM_StepToNewPicture)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(5);
+
+} // namespace

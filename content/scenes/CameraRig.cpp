@@ -1,0 +1,209 @@
+#include "content/scenes/CameraRig.h"
+
+#include <functional>
+#include <map>
+#include <string>
+
+#include "content/scenes/MagnifierLens.h"
+#include "content/scenes/Scenes.h"
+#include "engine/core/Log.h"
+#include "engine/render/Camera.h"
+#include "engine/render/Sprite.h"
+#include "engine/render/SvgDocument.h"
+#include "engine/scene/GameObject.h"
+#include "engine/scene/Layers.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/EventTrigger.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/RawImage.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/Shadow.h"
+#include "game/camera/CameraScriptDrag.h"
+#include "game/camera/CameraScriptZoom.h"
+#include "game/camera/CursorScriptZoomCamera.h"
+#include "game/shell/UIScriptEvents.h"
+
+namespace Korvane::Crellune::Logic {
+
+using namespace Korvane::Engine;
+using UI::RectTransform;
+
+namespace {
+
+constexpr int kUILayer = 5;
+constexpr float kButtonSize = 64, kButtonGap = 12, kLensSize = 180, kInset = 16;
+
+std::shared_ptr<Sprite> SvgSprite(const std::string& key, const std::function<Image(std::string*)>& draw) {
+    static std::map<std::string, std::shared_ptr<Sprite>> cache;
+    if (auto it = cache.find(key); it != cache.end()) return it->second;
+    std::string error;
+    Image image = draw(&error);
+    if (image.Empty()) {
+        LogContentError(error, "Game scene: cannot draw " + key + ": " + error);
+        return cache[key] = nullptr;
+    }
+    auto sprite = Sprite::Create(Texture2D::FromImage(std::move(image)), {0.5f, 0.5f}, 200);
+    sprite->name = key;
+    return cache[key] = sprite;
+}
+
+std::shared_ptr<Sprite> Icon(const std::string& icon) {
+    return SvgSprite(icon, [&](std::string* error) {
+        return RasteriseSvg(ContentPath("assets/icons/" + icon + ".svg"), 128, 128, error);
+    });
+}
+
+// The lens rim: a dark ring with a light inner edge, drawn over the magnified picture.
+std::shared_ptr<Sprite> RimSprite() {
+    return SvgSprite("#lens-rim", [](std::string* error) {
+        const char* svg =
+            R"svg(<svg xmlns="http://www.w3.org/2000/svg" width="256" height="256" viewBox="0 0 256 256">)svg"
+            R"svg(<circle cx="128" cy="128" r="121" fill="none" stroke="#2d3142" stroke-width="12"/>)svg"
+            R"svg(<circle cx="128" cy="128" r="113" fill="none" stroke="#ffffff" stroke-opacity="0.7" stroke-width="4"/>)svg"
+            R"svg(<path d="M70,64 A84,84 0 0 1 128,42" fill="none" stroke="#ffffff" stroke-opacity="0.8")svg"
+            R"svg( stroke-width="8" stroke-linecap="round"/></svg>)svg";
+        return RasteriseSvgFromMemory(svg, 256, 256, error);
+    });
+}
+
+GameObject* UIObject(const std::string& name, Transform* parent, Vector2 anchor, Vector2 position,
+                     Vector2 size) {
+    GameObject* o = GameObject::Create(name, parent);
+    auto* rect = o->AddComponent<RectTransform>();
+    rect->SetAnchors(anchor, anchor);
+    rect->SetPivot(anchor);
+    rect->SetSizeDelta(size);
+    rect->SetAnchoredPosition(position);
+    return o;
+}
+
+// A round white button with an icon; `slot` 0 is the bottom of the stack.
+UI::Button* ZoomButton(const std::string& name, const std::string& icon, Transform* parent, int slot) {
+    GameObject* b =
+        UIObject(name, parent, {1, 0}, {-kInset, kInset + float(slot) * (kButtonSize + kButtonGap)},
+                 {kButtonSize, kButtonSize});
+    auto* back = b->AddComponent<UI::Image>();
+    back->sprite = Icon("button-round");
+    back->preserveAspect = true;
+    auto* shadow = b->AddComponent<UI::Shadow>();
+    shadow->effectColor = {0, 0, 0, 0.22f};
+    shadow->effectDistance = {2, -2};
+    GameObject* glyph =
+        UIObject("Icon", b->transform(), {0.5f, 0.5f}, {0, 0}, {kButtonSize - 14, kButtonSize - 14});
+    glyph->GetComponent<RectTransform>()->SetPivot({0.5f, 0.5f});
+    auto* image = glyph->AddComponent<UI::Image>();
+    image->sprite = Icon(icon);
+    image->preserveAspect = true;
+    image->raycastTarget = false;
+    return b->AddComponent<UI::Button>();
+}
+
+void HoldToZoom(GameObject* button, std::function<void()> press, std::function<void()> release) {
+    auto* trigger = button->AddComponent<UI::EventTrigger>();
+    trigger->Get(UI::EventTriggerType::PointerDown).AddPersistentListener([press](UI::PointerEventData&) {
+        press();
+    });
+    trigger->Get(UI::EventTriggerType::PointerUp).AddPersistentListener([release](UI::PointerEventData&) {
+        release();
+    });
+}
+
+} // namespace
+
+CameraRig BuildCameraRig(Camera* mainCamera, GameObject* canvas, GameObject* drawArea, GameObject* cursor,
+                         Ref<UIScriptEvents> hub) {
+    CameraRig rig;
+    if (LayerMask::NameToLayer("UI") < 0) LayerMask::Define(kUILayer, "UI");
+    const uint32_t uiMask = 1u << kUILayer;
+
+    // The still camera: UI and cursor only, over what the drawing camera drew.
+    mainCamera->gameObject()->name = "MainCamera";
+    mainCamera->cullingMask = uiMask;
+    mainCamera->clearFlags = CameraClearFlags::Depth;
+    mainCamera->depth = 1;
+    canvas->layer = kUILayer;
+    if (cursor) {
+        cursor->layer = kUILayer;
+        for (Transform* child : cursor->transform()->Children())
+            child->gameObject()->layer = kUILayer;
+    }
+
+    // The drawing camera, starting where the main camera is.
+    GameObject* middleObject = GameObject::Create("MiddleCamera");
+    middleObject->transform()->localPosition = mainCamera->transform()->position();
+    Camera* middle = middleObject->AddComponent<Camera>();
+    middle->orthographicSize = mainCamera->orthographicSize;
+    middle->backgroundColor = mainCamera->backgroundColor;
+    middle->cullingMask = ~uiMask;
+    middle->depth = 0;
+    rig.drawCamera = middle;
+
+    Ref<CameraScriptZoom> zoom = GameObject::Create("CameraZoom")->AddComponent<CameraScriptZoom>();
+    zoom->targetCamera = middle;
+    GameObject::Create("CameraDrag")->AddComponent<CameraScriptDrag>()->targetCamera = middle;
+
+    // Lens and buttons lie over the drawing area without being part of it: pointing at a button
+    // leaves the area (no wheel zoom, no drawing there), pointing through the lens does not.
+    auto* area = drawArea->GetComponent<RectTransform>();
+    GameObject* overlay = GameObject::Create("DrawAreaOverlay", canvas->transform());
+    auto* overlayRect = overlay->AddComponent<RectTransform>();
+    overlayRect->SetAnchors(area->anchorMin(), area->anchorMax());
+    overlayRect->SetPivot(area->pivot());
+    overlayRect->SetOffsetMin(area->offsetMin());
+    overlayRect->SetOffsetMax(area->offsetMax());
+    Transform* over = overlay->transform();
+
+    UI::Button* reset = ZoomButton("ZoomResetButton", "icon-zoom-reset", over, 0);
+    reset->onClick.AddPersistentListener([hub] {
+        if (hub) hub->ResetZoom();
+    });
+    UI::Button* out = ZoomButton("ZoomOutButton", "icon-zoom-out", over, 1);
+    HoldToZoom(
+        out->gameObject(),
+        [zoom] {
+            if (zoom) zoom->OnZoomOutPress();
+        },
+        [zoom] {
+            if (zoom) zoom->OnZoomOutPressRelease();
+        });
+    UI::Button* in = ZoomButton("ZoomInButton", "icon-zoom-in", over, 2);
+    HoldToZoom(
+        in->gameObject(),
+        [zoom] {
+            if (zoom) zoom->OnZoomInPress();
+        },
+        [zoom] {
+            if (zoom) zoom->OnZoomInPressRelease();
+        });
+
+    // The magnifier: a round picture with a rim near the top-left corner of the drawing.
+    GameObject* lensObject =
+        UIObject("CursorZoomOutput", over, {0, 1}, {kInset, -kInset}, {kLensSize, kLensSize});
+    auto* output = lensObject->AddComponent<UI::RawImage>();
+    output->raycastTarget = false;
+    output->ellipseSegments = 64;
+    auto* lensShadow = lensObject->AddComponent<UI::Shadow>();
+    lensShadow->effectColor = {0, 0, 0, 0.25f};
+    lensShadow->effectDistance = {3, -3};
+    GameObject* rim = UIObject("Rim", lensObject->transform(), {0.5f, 0.5f}, {0, 0}, {kLensSize, kLensSize});
+    rim->GetComponent<RectTransform>()->SetPivot({0.5f, 0.5f});
+    auto* rimImage = rim->AddComponent<UI::Image>();
+    rimImage->sprite = RimSprite();
+    rimImage->raycastTarget = false;
+    rig.magnifierOutput = output;
+
+    GameObject* magnifier = GameObject::Create("CursorZoomCamera");
+    magnifier->transform()->localPosition = middleObject->transform()->localPosition;
+    Camera* lensCamera = magnifier->AddComponent<Camera>();
+    lensCamera->cullingMask = ~uiMask;
+    lensCamera->backgroundColor = mainCamera->backgroundColor;
+    lensCamera->orthographicSize = 1;
+    lensCamera->SetEnabled(false);
+    magnifier->AddComponent<CursorScriptZoomCamera>();
+    auto* lens = magnifier->AddComponent<MagnifierLens>();
+    lens->output = output;
+    lens->view = middle;
+    return rig;
+}
+
+} // namespace Korvane::Crellune::Logic

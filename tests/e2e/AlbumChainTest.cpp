@@ -1,0 +1,178 @@
+// The app's scenes one after another, headless, the way a child meets them: the logo, then the
+// album; tap the third picture's card and it opens; colour a part; home to the album, which is on
+// that picture's page; tap the card again and the picture is shown with its colour.
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+
+#include "content/scenes/Scenes.h"
+#include "engine/Runtime.h"
+#include "engine/audio/AudioSystem.h"
+#include "engine/physics2d/Physics2D.h"
+#include "engine/platform/null/OffscreenDevice.h"
+#include "engine/render/Camera.h"
+#include "engine/render/RenderSystem.h"
+#include "engine/render/SpriteRenderer.h"
+#include "engine/scene/GameObject.h"
+#include "engine/scene/SceneManager.h"
+#include "engine/ui/EventSystem.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/Text.h"
+#include "game/album/ScrollScriptSlider.h"
+#include "game/album/ShapesManager.h"
+#include "game/album/ShapesTable.h"
+#include "game/drawing/DrawingContents.h"
+#include "game/drawing/ShapesCanvas.h"
+#include "game/features/SoShapeScriptPart.h"
+#include "game/shell/AudioScriptSources.h"
+#include "game/shell/DrawScriptCanvas.h"
+
+namespace Korvane::Crellune::Logic {
+namespace {
+
+using namespace Korvane::Engine;
+
+constexpr int kWidth = 1280, kHeight = 800;
+
+class AlbumChainTest : public ::testing::Test {
+  protected:
+    std::unique_ptr<OffscreenDevice> device = OffscreenDevice::Create(kWidth, kHeight);
+    ScriptedInput input;
+    std::unique_ptr<Runtime> engine;
+    std::unique_ptr<UI::EventSystem> events;
+    std::unique_ptr<RenderSystem> render;
+    std::unique_ptr<AudioSystem> audio;
+
+    void SetUp() override {
+        ASSERT_TRUE(device) << "no offscreen device (SDL_VIDEODRIVER=dummy?)";
+        ShapesManager::instance.Reset();
+        ShapesCanvas::instance.Reset();
+        ShapesCanvas::shapeOrder.Reset();
+        AreaScript::shapesDrawingContents.clear();
+        AudioScriptSources::audioSourcesInstance.Reset();
+        DrawScriptCanvas::instance.Reset();
+        engine = std::make_unique<Runtime>(&input);
+        events = std::make_unique<UI::EventSystem>();
+        render = std::make_unique<RenderSystem>(device.get());
+        audio = std::make_unique<AudioSystem>();
+        engine->AddSystem(events.get());
+        engine->AddSystem(audio.get());
+        engine->AddSystem(render.get());
+        RegisterAllScenes();
+        engine->LoadSceneNow(kFirstSceneName);
+    }
+    void TearDown() override {
+        engine.reset();
+        render.reset();
+        events.reset();
+        audio.reset();
+    }
+
+    void Frames(int n) {
+        for (int i = 0; i < n; ++i)
+            engine->Step(1.0f / 60.0f);
+    }
+    void Tap(Vector2 screen) {
+        input.MouseMove(screen.x, screen.y);
+        Frames(1);
+        input.MouseDown(screen.x, screen.y);
+        Frames(1);
+        input.MouseUp(screen.x, screen.y);
+        Frames(1);
+    }
+    static Vector2 ScreenOf(const Vector3& world) {
+        Vector3 s = Camera::main()->WorldToScreenPoint(world);
+        return {s.x, s.y};
+    }
+    static Vector2 CentreOfUI(const std::string& name) {
+        GameObject* o = GameObject::Find(name);
+        EXPECT_TRUE(o) << name;
+        if (!o) return {};
+        Vector3 corners[4];
+        o->GetComponent<UI::RectTransform>()->GetWorldCorners(corners);
+        return ScreenOf((corners[0] + corners[2]) * 0.5f);
+    }
+    // A screen point well inside some fillable part of `picture`, and that part.
+    static SoShapeScriptPart* PointOnAPart(GameObject* picture, Vector2& screen) {
+        auto hits = [](Vector2 s, GameObject* part) {
+            Vector3 w = Camera::main()->ScreenToWorldPoint({s.x, s.y, 0});
+            Collider2D* c = Physics2D::OverlapPoint({w.x, w.y});
+            return c && c->gameObject() == part;
+        };
+        for (Transform* t : picture->transform()->Find("Parts")->Children()) {
+            GameObject* part = t->gameObject();
+            Bounds b = part->GetComponent<SpriteRenderer>()->bounds();
+            Vector2 lo = ScreenOf(b.min()), hi = ScreenOf(b.max());
+            for (float y = lo.y + 10; y < hi.y - 10; y += 6)
+                for (float x = lo.x + 10; x < hi.x - 10; x += 6)
+                    if (hits({x, y}, part) && hits({x - 10, y}, part) && hits({x + 10, y}, part) &&
+                        hits({x, y - 10}, part) && hits({x, y + 10}, part)) {
+                        screen = {x, y};
+                        return part->GetComponent<SoShapeScriptPart>();
+                    }
+        }
+        return nullptr;
+    }
+    static std::string Scene() { return SceneManager::GetActiveSceneName(); }
+};
+
+TEST_F(AlbumChainTest, LogoAlbumPictureAndBackToTheAlbumOnItsPage) {
+    Frames(1);
+    EXPECT_EQ(Scene(), "Logo");
+    EXPECT_TRUE(GameObject::Find("AppName"));
+    Frames(60);
+    EXPECT_EQ(Scene(), "Logo") << "the logo shows for a moment";
+    ASSERT_TRUE(ShapesManager::instance) << "the catalogue is read while the logo shows";
+    Frames(40);
+    ASSERT_EQ(Scene(), "Album");
+    Frames(2);
+
+    const int pictures = ShapesManager::instance->Count();
+    ASSERT_GE(pictures, 3);
+    ASSERT_EQ(ShapesTable::shapes.size(), static_cast<size_t>(pictures)) << "every picture has a card";
+    auto* slider = FindObjectOfType<ScrollScriptSlider>();
+    ASSERT_TRUE(slider);
+    EXPECT_EQ(slider->currentGroupIndex, 0);
+
+    Tap(CentreOfUI("Shape-3"));
+    Frames(2);
+    ASSERT_EQ(Scene(), "Game");
+    Frames(3);
+    EXPECT_EQ(ShapesManager::instance->lastSelectedShape, 2);
+    ASSERT_TRUE(ShapesCanvas::shapeOrder);
+    EXPECT_EQ(ShapesCanvas::shapeOrder->text, "3/" + std::to_string(pictures));
+    GameObject* third = ShapesManager::instance->shapes[2].gameTemplate.Get();
+    ASSERT_TRUE(third && third->activeInHierarchy()) << "the third picture is on screen";
+
+    Vector2 spot;
+    SoShapeScriptPart* part = PointOnAPart(third, spot);
+    ASSERT_TRUE(part);
+    Tap(spot);
+    const Color painted = part->targetColor;
+    EXPECT_NE(painted, Color::white()) << "the tapped part takes the paint";
+    Frames(120);
+
+    Tap(CentreOfUI("HomeButton"));
+    Frames(2);
+    ASSERT_EQ(Scene(), "Album");
+    Frames(2);
+    EXPECT_FALSE(third->activeInHierarchy()) << "the drawing scene's picture does not show over the album";
+    slider = FindObjectOfType<ScrollScriptSlider>();
+    ASSERT_TRUE(slider);
+    EXPECT_EQ(slider->currentGroupIndex, ShapesManager::instance->lastSelectedShape / 6)
+        << "the third picture's page";
+    EXPECT_EQ(ShapesManager::instance->lastSelectedShape, 2);
+
+    Tap(CentreOfUI("Shape-3"));
+    Frames(4);
+    ASSERT_EQ(Scene(), "Game");
+    EXPECT_TRUE(third->activeInHierarchy());
+    const Color shown = part->GetComponent<SpriteRenderer>()->color;
+    EXPECT_NEAR(shown.r, painted.r, 1e-3f) << "the picture kept its colour";
+    EXPECT_NEAR(shown.g, painted.g, 1e-3f);
+    EXPECT_NEAR(shown.b, painted.b, 1e-3f);
+}
+
+} // namespace
+} // namespace Korvane::Crellune::Logic
