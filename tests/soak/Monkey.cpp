@@ -219,7 +219,13 @@ class Monkey {
 
     // ------------------------------------------------------------ acting
 
-    void Count(const std::string& kind) { ++report.actions[kind]; }
+    // Counts the action and keeps it among the last few, which a failure reports.
+    void Count(const std::string& kind, const std::string& detail = "") {
+        ++report.actions[kind];
+        recent.push_back("frame " + std::to_string(report.frames) + " " + kind +
+                         (detail.empty() ? "" : " " + detail));
+        if (recent.size() > 6) recent.erase(recent.begin());
+    }
 
     bool MouseBusy() const {
         for (const Contact& c : contacts)
@@ -278,6 +284,7 @@ class Monkey {
     void PressControl() {
         struct Control {
             Vector2 lo, hi;
+            std::string name;
         };
         std::vector<Control> controls;
         engine->GetWorld().ForEachLive([&](GameObject* o) {
@@ -297,7 +304,8 @@ class Monkey {
             rect->GetWorldCorners(corners);
             Vector2 a = UI::RectTransformUtility::WorldToScreenPoint(rect, corners[0]);
             Vector2 b = UI::RectTransformUtility::WorldToScreenPoint(rect, corners[2]);
-            Control c{{std::min(a.x, b.x), std::min(a.y, b.y)}, {std::max(a.x, b.x), std::max(a.y, b.y)}};
+            Control c{
+                {std::min(a.x, b.x), std::min(a.y, b.y)}, {std::max(a.x, b.x), std::max(a.y, b.y)}, o->name};
             if (!std::isfinite(c.lo.x) || !std::isfinite(c.hi.y)) return;
             controls.push_back(c);
         });
@@ -309,24 +317,25 @@ class Monkey {
         Vector2 p{c.lo.x + Real(0, 1) * (c.hi.x - c.lo.x), c.lo.y + Real(0, 1) * (c.hi.y - c.lo.y)};
         const bool drag = Chance(0.25);
         if (Chance(0.7) ? !MouseBusy() : TouchBusy()) {
-            MouseGesture(p, drag ? Int(2, 40) : Int(0, 2), 0, "control press");
+            MouseGesture(p, drag ? Int(2, 40) : Int(0, 2), 0, "control press", c.name);
         } else if (!TouchBusy()) {
             Contact f{true, nextFinger++, p, drag ? Vector2{Real(-20, 20), Real(-20, 20)} : Vector2{},
                       drag ? Int(2, 40) : Int(0, 2)};
             input.TouchDown(f.id, p.x, p.y);
             contacts.push_back(f);
-            Count("control touch");
+            Count("control touch", c.name);
         }
     }
 
-    void MouseGesture(Vector2 at, int frames, int button, const std::string& kind) {
+    void MouseGesture(Vector2 at, int frames, int button, const std::string& kind,
+                      const std::string& detail = "") {
         input.MouseDown(at.x, at.y, button);
         if (frames == 0) {
             input.MouseUp(at.x, at.y, button);
         } else {
             contacts.push_back({false, button, at, {Real(-25, 25), Real(-25, 25)}, frames});
         }
-        Count(button == 0 ? kind : "mouse other button");
+        Count(button == 0 ? kind : "mouse other button", detail);
     }
 
     void TouchGesture(int fingers) {
@@ -452,7 +461,12 @@ class Monkey {
 
     void Fail(const std::string& what) {
         if (report.failures.empty()) report.failedAtFrame = report.frames;
-        report.failures.push_back("frame " + std::to_string(report.frames) + ": " + what);
+        std::string last;
+        for (const std::string& r : recent)
+            last += (last.empty() ? "" : "; ") + r;
+        report.failures.push_back("frame " + std::to_string(report.frames) + " in scene " +
+                                  SceneManager::GetActiveSceneName() + ": " + what +
+                                  " (last actions: " + last + ")");
     }
 
     void Logged(LogLevel level, std::string_view text) {
@@ -492,7 +506,8 @@ class Monkey {
                      " of " + std::to_string(h->GetPoolSize()));
 
         if (printHost.empty) Fail("a snapshot was handed over without a picture or a name");
-        if (GameScriptManager::interactable && !PointerDown())
+        // The gate belongs to the drawing scene (its start closes it); elsewhere nobody reads it.
+        if (inDrawing && GameScriptManager::interactable && !PointerDown())
             Fail("the drawing gate is open with no pointer down");
 
         const int scene = world.currentSceneId;
@@ -625,6 +640,7 @@ class Monkey {
     std::vector<std::string> sceneNames;
 
     std::vector<Contact> contacts;
+    std::vector<std::string> recent;
     std::vector<KeyCode> heldKeys;
     int nextFinger = 1;
     size_t drawingStates = 0;

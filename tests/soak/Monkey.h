@@ -9,7 +9,7 @@
 // After every frame it checks what must always hold:
 //   - at most one catalogue picture is shown, none outside the drawing scene;
 //   - every history's pointer lies in -1..size-1;
-//   - the drawing gate is closed while no pointer is down;
+//   - in the drawing scene, the drawing gate is closed while no pointer is down;
 //   - no object of an unloaded scene is still alive;
 //   - no picture's drawing state has gone (a lost drawing).
 // Every `checkEvery` frames it releases everything, clears every picture in the drawing scene and
