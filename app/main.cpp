@@ -1,6 +1,7 @@
 // Crellune's composition root: a window with its renderer, sound, SDL input, the UI event system,
 // the host that keeps snapshots, and the frame loop, then the first scene.
 #include <SDL.h>
+#include <malloc.h>
 
 #include <algorithm>
 #include <cstdio>
@@ -31,7 +32,8 @@ void WindowSize(int& width, int& height) {
             width = w;
             height = h;
         } else {
-            Engine::Log(Engine::LogLevel::Warning, std::string("CRELLUNE_WINDOW_SIZE '") + v + "' is not WIDTHxHEIGHT; using 1280x800");
+            Engine::Log(Engine::LogLevel::Warning,
+                        std::string("CRELLUNE_WINDOW_SIZE '") + v + "' is not WIDTHxHEIGHT; using 1280x800");
         }
     }
 }
@@ -39,6 +41,10 @@ void WindowSize(int& width, int& height) {
 } // namespace
 
 int main(int, char**) {
+    // Large blocks (picture rasters, frames) go back to the system when freed, so memory falls
+    // again when a picture is hidden; glibc would otherwise raise this threshold by itself and
+    // keep them in its heap.
+    mallopt(M_MMAP_THRESHOLD, 1 << 20);
     // Touches and mouse each arrive once; the input backend drops SDL's synthesised copies.
     SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
     SDL_SetHint(SDL_HINT_VIDEO_X11_NET_WM_BYPASS_COMPOSITOR, "0");
@@ -70,14 +76,29 @@ int main(int, char**) {
     runtime.LoadSceneNow(Crellune::Logic::kFirstSceneName);
 
     // Real time drives the clock; a long stall (a dragged window) counts as one short frame.
+    // Idle costs nothing: once frames have changed nothing on screen for a while and no input
+    // came, the loop sleeps until an event arrives, waking a few times a second for timers and
+    // routines (their clock then advances by the time actually slept).
     const Uint64 frequency = SDL_GetPerformanceFrequency();
     const double targetFrame = 1.0 / 60.0;
+    const int quietFramesBeforeSleep = 30;
+    const int idleWakeMs = 250;
+    int quietFrames = 0;
+    bool slept = false;
     Uint64 last = SDL_GetPerformanceCounter();
     while (!runtime.QuitRequested()) {
         Uint64 now = SDL_GetPerformanceCounter();
         double dt = double(now - last) / double(frequency);
         last = now;
-        runtime.Step(static_cast<float>(std::min(dt, 0.1)));
+        runtime.Step(static_cast<float>(std::min(dt, slept ? idleWakeMs / 1000.0 + 0.05 : 0.1)));
+        slept = false;
+        bool quiet = !render.LastFrameStats().presented && input.LastPollEventCount() == 0;
+        quietFrames = quiet ? quietFrames + 1 : 0;
+        if (quietFrames >= quietFramesBeforeSleep) {
+            SDL_WaitEventTimeout(nullptr, idleWakeMs); // leaves the event queued for the next frame
+            slept = true;
+            continue;
+        }
         double spent = double(SDL_GetPerformanceCounter() - now) / double(frequency);
         if (spent < targetFrame) SDL_Delay(static_cast<Uint32>((targetFrame - spent) * 1000.0));
     }

@@ -3,8 +3,11 @@
 //   a fresh process for a cold start: scripts/measure-pictures does);
 // - BM_StepToNewPicture: stepping to a picture never shown before, up to its frame on screen;
 // - counters: resident memory after the first frame, and after visiting every picture and
-//   zooming in on one to the closest zoom (orthographic size 2 of 5).
+//   zooming in on one to the closest zoom (orthographic size 2 of 5);
+// - BM_ZoomInFrame: the frame in which the view jumps to the closest zoom, and (counter) how long
+//   until the sharper picture is on screen.
 #include <benchmark/benchmark.h>
+#include <malloc.h>
 
 #include <algorithm>
 #include <chrono>
@@ -12,12 +15,14 @@
 #include <fstream>
 #include <memory>
 #include <string>
+#include <thread>
 
 #include "content/scenes/Scenes.h"
 #include "engine/Runtime.h"
 #include "engine/platform/null/OffscreenDevice.h"
 #include "engine/render/Camera.h"
 #include "engine/render/RenderSystem.h"
+#include "engine/render/SpriteRenderer.h"
 #include "engine/scene/GameObject.h"
 #include "engine/ui/EventSystem.h"
 #include "game/album/ShapesManager.h"
@@ -54,6 +59,7 @@ struct GameApp {
 
     GameApp() {
         setenv("SDL_VIDEODRIVER", "dummy", 0);
+        mallopt(M_MMAP_THRESHOLD, 1 << 20); // as the app does
         ShapesManager::instance.Reset();
         ShapesCanvas::instance.Reset();
         ShapesCanvas::shapeOrder.Reset();
@@ -132,5 +138,44 @@ void BM_StepToNewPicture(benchmark::State& state) {
     state.counters["rss_all_zoomed_MiB"] = ResidentMiB();
 }
 BENCHMARK(BM_StepToNewPicture)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(5);
+
+// Width of the current picture's outline raster (0 when it has none).
+int OutlineWidth() {
+    ShapesManager* manager = ShapesManager::instance.Get();
+    const ShapesManager::Shape* entry = manager ? manager->ShapeAt(manager->lastSelectedShape) : nullptr;
+    GameObject* picture = entry ? entry->gameTemplate.Get() : nullptr;
+    Transform* outline = picture ? picture->transform()->Find("Outline") : nullptr;
+    auto* renderer = outline ? outline->GetComponent<SpriteRenderer>() : nullptr;
+    return renderer && renderer->sprite ? renderer->sprite->texture()->width() : 0;
+}
+
+void BM_ZoomInFrame(benchmark::State& state) {
+    GameApp app;
+    app.Open();
+    Camera* camera = Camera::main();
+    if (!camera) {
+        state.SkipWithError("no camera");
+        return;
+    }
+    double untilSharp = 0;
+    for (auto _ : state) {
+        camera->orthographicSize = 5;
+        for (int i = 0; i < 3; ++i)
+            app.engine->Step(1 / 60.f);
+        const int before = OutlineWidth();
+        const auto start = Clock::now();
+        camera->orthographicSize = 2;
+        app.engine->Step(1 / 60.f);
+        state.SetIterationTime(Seconds(start));
+        // Frames go on, as the app's would, until the sharper picture is shown.
+        for (int i = 0; i < 2000 && OutlineWidth() <= before; ++i) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+            app.engine->Step(1 / 60.f);
+        }
+        untilSharp = std::max(untilSharp, Seconds(start));
+    }
+    state.counters["until_sharp_ms"] = untilSharp * 1000;
+}
+BENCHMARK(BM_ZoomInFrame)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(3);
 
 } // namespace

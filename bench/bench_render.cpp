@@ -1,13 +1,20 @@
-// Frame cost on the software backend at 1280x800 with a heavy drawing: 500 strokes of 200 points,
-// 3000 short two-point lines and 200 stamps, while one more stroke grows by a point every frame.
-// BM_FrameFullRedraw redraws everything every frame; BM_FrameDamageTracked redraws only what the
-// growing stroke changed. Each figure is one engine frame (update + render).
+// Frame cost on the software backend at 1280x800 with a heavy drawing: a white picture under 500
+// strokes of 200 points, 3000 short two-point lines and 200 stamps, while one more stroke grows by
+// a point every frame. BM_FrameFullRedraw redraws everything every frame; BM_FrameDamageTracked
+// redraws only what the growing stroke changed (the drawing frame). BM_PanFrame / BM_ZoomFrame
+// move or zoom the camera every frame over the blank picture (arg 0) or the heavy drawing (arg 1);
+// BM_IdleFrame changes nothing. The camera keeps a picture cache at 2.5x (arg 1 of the first
+// two; the pan, zoom and idle frames always). Each figure is one engine frame (update + render); p50/p99
+// counters are per-frame milliseconds.
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <cstdlib>
 #include <memory>
 #include <random>
+#include <vector>
 
 #include "engine/Runtime.h"
 #include "engine/platform/null/OffscreenDevice.h"
@@ -31,7 +38,9 @@ struct HeavyScene {
     float heading = 0;
     std::mt19937 rng{7};
 
-    explicit HeavyScene(bool fullRedraw) {
+    Camera* camera = nullptr;
+
+    explicit HeavyScene(bool fullRedraw, bool heavy = true, bool cache = true) {
         setenv("SDL_VIDEODRIVER", "dummy", 0);
         device = OffscreenDevice::Create(1280, 800);
         renderer = std::make_unique<RenderSystem>(device.get());
@@ -43,12 +52,22 @@ struct HeavyScene {
         camObj->transform()->localPosition = {0, 0, -10};
         Camera* cam = camObj->AddComponent<Camera>();
         cam->orthographicSize = 5; // 80 pixels per unit; the view is 16 x 10 units
-        cam->backgroundColor = Color::white();
+        cam->backgroundColor = {0.85f, 0.9f, 0.95f, 1};
+        camera = cam;
+        if (cache) EnablePictureCache(*cam);
+
+        // The picture: a white sheet under everything drawn.
+        auto sheet = Texture2D::Create(1120, 760);
+        sheet->image().Fill({255, 255, 255, 255});
+        sheet->mipmaps = true;
+        sheet->Apply();
+        GameObject* pic = GameObject::Create("Picture");
+        pic->AddComponent<SpriteRenderer>()->sprite = Sprite::Create(sheet, {0.5f, 0.5f}, 80);
 
         auto uni = [&](float a, float b) { return std::uniform_real_distribution<float>(a, b)(rng); };
         auto color = [&] { return Color(uni(0, 1), uni(0, 1), uni(0, 1), 1); };
         int order = 0;
-        for (int s = 0; s < 500; ++s) {
+        for (int s = 0; s < (heavy ? 500 : 0); ++s) {
             std::vector<Vector3> pts;
             Vector3 p{uni(-7, 7), uni(-4.5f, 4.5f), 0};
             float h = uni(0, 6.28f);
@@ -59,9 +78,10 @@ struct HeavyScene {
             }
             MakeLine(pts, uni(0.05f, 0.25f), color(), ++order);
         }
-        for (int s = 0; s < 3000; ++s) {
+        for (int s = 0; s < (heavy ? 3000 : 0); ++s) {
             Vector3 a{uni(-7.5f, 7.5f), uni(-4.8f, 4.8f), 0};
-            MakeLine({a, a + Vector3(uni(-0.3f, 0.3f), uni(-0.3f, 0.3f), 0)}, uni(0.03f, 0.1f), color(), ++order);
+            MakeLine({a, a + Vector3(uni(-0.3f, 0.3f), uni(-0.3f, 0.3f), 0)}, uni(0.03f, 0.1f), color(),
+                     ++order);
         }
         auto stampTex = Texture2D::Create(64, 64);
         for (int y = 0; y < 64; ++y)
@@ -71,7 +91,7 @@ struct HeavyScene {
             }
         stampTex->Apply();
         auto stamp = Sprite::Create(stampTex, {0.5f, 0.5f}, 100);
-        for (int s = 0; s < 200; ++s) {
+        for (int s = 0; s < (heavy ? 200 : 0); ++s) {
             GameObject* go = GameObject::Create("Stamp");
             go->transform()->localPosition = {uni(-7.5f, 7.5f), uni(-4.5f, 4.5f), 0};
             go->transform()->SetLocalEulerAngles({0, 0, float(int(uni(-15, 15)))});
@@ -83,6 +103,13 @@ struct HeavyScene {
         growing = MakeLine({tip, tip + Vector3(0.03f, 0, 0)}, 0.2f, {0.1f, 0.2f, 0.8f, 1}, ++order);
         tip = tip + Vector3(0.03f, 0, 0);
         engine.Step(1.0f / 60.0f); // first frame draws everything either way
+    }
+
+    // The camera composes what it sees at picture resolution, up to 2.5x zoom.
+    static void EnablePictureCache(Camera& cam) {
+        cam.pictureCache.enabled = true;
+        cam.pictureCache.worldRect = {-8, -5, 16, 10};
+        cam.pictureCache.pixelsPerUnit = 80 * 2.5f;
     }
 
     LineRenderer* MakeLine(std::vector<Vector3> pts, float width, Color c, int order) {
@@ -111,9 +138,27 @@ struct HeavyScene {
     }
 };
 
+// Per-frame times for the p50 / p99 counters.
+struct FrameTimes {
+    std::vector<double> ms;
+    template <class F> void Time(F&& f) {
+        auto t0 = std::chrono::steady_clock::now();
+        f();
+        ms.push_back(
+            std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count());
+    }
+    void Report(benchmark::State& state) {
+        if (ms.empty()) return;
+        std::sort(ms.begin(), ms.end());
+        state.counters["p50_ms"] = ms[ms.size() / 2];
+        state.counters["p99_ms"] = ms[std::min(ms.size() - 1, ms.size() * 99 / 100)];
+    }
+};
+
 void RunFrames(benchmark::State& state, bool full) {
-    HeavyScene scene(full);
+    HeavyScene scene(full, true, state.range(0) != 0);
     int64_t dirty = 0, frames = 0;
+    FrameTimes times;
     for (auto _ : state) {
         if (scene.Grow()) { // the restart redraws the old stroke's area: not the steady state
             state.PauseTiming();
@@ -121,17 +166,61 @@ void RunFrames(benchmark::State& state, bool full) {
             state.ResumeTiming();
             continue;
         }
-        scene.engine.Step(1.0f / 60.0f);
+        times.Time([&] { scene.engine.Step(1.0f / 60.0f); });
         dirty += scene.renderer->LastFrameStats().dirtyPixels;
         ++frames;
     }
     state.counters["dirty_px_per_frame"] = frames ? double(dirty) / double(frames) : 0.0;
+    times.Report(state);
 }
 
-void BM_FrameFullRedraw(benchmark::State& state) { RunFrames(state, true); }
-void BM_FrameDamageTracked(benchmark::State& state) { RunFrames(state, false); }
+void BM_FrameFullRedraw(benchmark::State& state) {
+    RunFrames(state, true);
+}
+void BM_FrameDamageTracked(benchmark::State& state) {
+    RunFrames(state, false);
+}
+
+// The camera pans one pixel a frame, back and forth over 200 pixels.
+void BM_PanFrame(benchmark::State& state) {
+    HeavyScene scene(false, state.range(0) != 0);
+    FrameTimes times;
+    int frame = 0;
+    for (auto _ : state) {
+        int k = frame++ % 400;
+        float x = float(k < 200 ? k : 400 - k) / 80.0f;
+        scene.camera->transform()->localPosition = {x, 0, -10};
+        times.Time([&] { scene.engine.Step(1.0f / 60.0f); });
+    }
+    times.Report(state);
+}
+
+// The camera zooms from 1x to 2.5x and back, a little every frame.
+void BM_ZoomFrame(benchmark::State& state) {
+    HeavyScene scene(false, state.range(0) != 0);
+    FrameTimes times;
+    int frame = 0;
+    for (auto _ : state) {
+        int k = frame++ % 120;
+        float t = float(k < 60 ? k : 120 - k) / 60.0f;
+        scene.camera->orthographicSize = 5.0f / (1.0f + 1.5f * t);
+        times.Time([&] { scene.engine.Step(1.0f / 60.0f); });
+    }
+    times.Report(state);
+}
+
+void BM_IdleFrame(benchmark::State& state) {
+    HeavyScene scene(false);
+    FrameTimes times;
+    for (auto _ : state)
+        times.Time([&] { scene.engine.Step(1.0f / 60.0f); });
+    times.Report(state);
+}
 
 } // namespace
 
-BENCHMARK(BM_FrameFullRedraw)->Unit(benchmark::kMillisecond)->MinTime(3.0);
-BENCHMARK(BM_FrameDamageTracked)->Unit(benchmark::kMillisecond)->MinTime(1.0);
+BENCHMARK(BM_FrameFullRedraw)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->MinTime(3.0);
+BENCHMARK(BM_FrameDamageTracked)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->MinTime(1.0);
+BENCHMARK(BM_PanFrame)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+BENCHMARK(BM_ZoomFrame)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+BENCHMARK(BM_IdleFrame)->Unit(benchmark::kMillisecond)->MinTime(1.0);

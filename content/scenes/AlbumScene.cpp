@@ -6,6 +6,7 @@
 // "Outline" layer) above them, and the controls and the leave question on top. Templates for
 // cards, pages and page dots are made once per engine.
 #include <cstdio>
+#include <map>
 #include <string>
 
 #include "content/scenes/ConfirmDialog.h"
@@ -14,6 +15,8 @@
 #include "engine/audio/AudioClip.h"
 #include "engine/core/Log.h"
 #include "engine/input/Input.h"
+#include "engine/render/SvgDocument.h"
+#include "engine/render/Texture2D.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/World.h"
 #include "engine/ui/Button.h"
@@ -49,9 +52,6 @@ const Color kCardColours[] = {{1.000f, 0.855f, 0.478f, 1}, {0.996f, 0.667f, 0.74
                               {0.561f, 0.878f, 0.745f, 1}, {0.545f, 0.792f, 0.965f, 1},
                               {0.792f, 0.702f, 0.961f, 1}, {1.000f, 0.741f, 0.569f, 1}};
 
-SpritePtr Rounded() {
-    return SvgSprite("assets/icons/panel.svg", 128, 100);
-}
 
 SpritePtr Dot(const std::string& key, int radius) {
     char svg[256];
@@ -63,10 +63,29 @@ SpritePtr Dot(const std::string& key, int radius) {
     return SvgTextSprite(key, svg, 64);
 }
 
-void MakeSliced(UI::Image* image) {
-    image->type = UI::Image::Type::Sliced;
-    image->border = {32, 32, 32, 32};
-    image->preserveAspect = false;
+
+// A card of colour `index`: a rounded coloured frame with a white middle and a soft shadow, drawn
+// at the card's own size so it is one flat picture on screen (one piece to draw as pages glide).
+SpritePtr CardSprite(size_t index) {
+    static std::map<size_t, SpritePtr> cache;
+    if (auto it = cache.find(index); it != cache.end()) return it->second;
+    const Color32 c = ToColor32(kCardColours[index]);
+    char svg[768];
+    std::snprintf(svg, sizeof svg,
+                  R"svg(<svg xmlns="http://www.w3.org/2000/svg" width="300" height="250" viewBox="0 0 300 250">)svg"
+                  R"svg(<rect x="6" y="6" width="294" height="244" rx="32" fill="#1a1f33" fill-opacity="0.2"/>)svg"
+                  R"svg(<rect x="0" y="0" width="294" height="244" rx="32" fill="#%02x%02x%02x"/>)svg"
+                  R"svg(<rect x="14" y="14" width="266" height="216" rx="22" fill="#ffffff"/></svg>)svg",
+                  c.r, c.g, c.b);
+    std::string error;
+    Image image = RasteriseSvgFromMemory(svg, 300, 250, &error);
+    if (image.Empty()) Debug::LogError("Album: cannot draw a card: " + error);
+    SpritePtr sprite;
+    if (!image.Empty()) {
+        sprite = Sprite::Create(Texture2D::FromImage(std::move(image)), {0.5f, 0.5f}, 100);
+        sprite->name = "card-" + std::to_string(index);
+    }
+    return cache[index] = sprite;
 }
 
 // Gives each card its colour from its picture number.
@@ -77,8 +96,7 @@ public:
         auto* item = GetComponent<OstrelTableShape>();
         auto* image = GetComponent<UI::Image>();
         if (!item || !image || item->ID < 1) return;
-        const Color c = kCardColours[static_cast<size_t>(item->ID - 1) % std::size(kCardColours)];
-        image->color = c;
+        image->sprite = CardSprite(static_cast<size_t>(item->ID - 1) % std::size(kCardColours));
     }
 };
 
@@ -103,18 +121,16 @@ GameObject* ItemTemplate() {
     if (made) return made.Get();
     GameObject* t = GameObject::CreateTemplate("ShapeItem");
     t->AddComponent<RectTransform>()->SetSizeDelta({300, 250});
-    MakeSliced(AddImage(t, Rounded()));
+    AddImage(t, CardSprite(0))->preserveAspect = false;
     auto* button = AddButton(t, nullptr);
     button->colors.highlightedColor = {1, 1, 1, 1};
     button->colors.pressedColor = {0.86f, 0.86f, 0.86f, 1};
-    AddShadow(t, 5, 0.22f);
     t->AddComponent<OstrelTableShape>();
     t->AddComponent<CardColour>();
+    // The picture goes in the card's white middle.
     GameObject* content = UIObject("Content", t->transform(), {0, 0}, {1, 1}, {0.5f, 0.5f}, {0, 0}, {0, 0});
-    content->GetComponent<RectTransform>()->SetOffsetMin({14, 14});
-    content->GetComponent<RectTransform>()->SetOffsetMax({-14, -14});
-    MakeSliced(AddImage(content, Rounded()));
-    content->GetComponent<UI::Image>()->raycastTarget = false;
+    content->GetComponent<RectTransform>()->SetOffsetMin({14, 20});
+    content->GetComponent<RectTransform>()->SetOffsetMax({-20, -14});
     made = t;
     return t;
 }

@@ -20,12 +20,15 @@ std::vector<Camera*>& Registry() {
 Camera::Camera() : serial(detail::NextDrawSerial()) {}
 
 Camera::Camera(const Camera& other)
-    : Behaviour(other), orthographic(other.orthographic), orthographicSize(other.orthographicSize), depth(other.depth),
-      cullingMask(other.cullingMask), clearFlags(other.clearFlags), backgroundColor(other.backgroundColor),
-      targetTexture(other.targetTexture), rect(other.rect), aspectOverride(other.aspectOverride),
+    : Behaviour(other), orthographic(other.orthographic), orthographicSize(other.orthographicSize),
+      depth(other.depth), cullingMask(other.cullingMask), clearFlags(other.clearFlags),
+      backgroundColor(other.backgroundColor), targetTexture(other.targetTexture), rect(other.rect),
+      pictureCache(other.pictureCache), aspectOverride(other.aspectOverride),
       serial(detail::NextDrawSerial()) {}
 
-Camera::~Camera() { Unregister(); }
+Camera::~Camera() {
+    Unregister();
+}
 
 void Camera::OnEnable() {
     if (registered) return;
@@ -33,7 +36,9 @@ void Camera::OnEnable() {
     registered = true;
 }
 
-void Camera::OnDisable() { Unregister(); }
+void Camera::OnDisable() {
+    Unregister();
+}
 
 void Camera::Unregister() {
     if (!registered) return;
@@ -42,14 +47,19 @@ void Camera::Unregister() {
     registered = false;
 }
 
-int Camera::TargetWidth() const { return targetTexture ? targetTexture->width() : Screen::width(); }
-int Camera::TargetHeight() const { return targetTexture ? targetTexture->height() : Screen::height(); }
+int Camera::TargetWidth() const {
+    return targetTexture ? targetTexture->width() : Screen::width();
+}
+int Camera::TargetHeight() const {
+    return targetTexture ? targetTexture->height() : Screen::height();
+}
 
 Rect Camera::pixelRect() const {
     float tw = float(std::max(0, TargetWidth())), th = float(std::max(0, TargetHeight()));
     auto clamp01 = [](float v) { return std::isfinite(v) ? Mathf::Clamp01(v) : 0.0f; };
     float x0 = std::round(clamp01(rect.x) * tw), y0 = std::round(clamp01(rect.y) * th);
-    float x1 = std::round(clamp01(rect.x + rect.width) * tw), y1 = std::round(clamp01(rect.y + rect.height) * th);
+    float x1 = std::round(clamp01(rect.x + rect.width) * tw),
+          y1 = std::round(clamp01(rect.y + rect.height) * th);
     return {x0, y0, std::max(0.0f, x1 - x0), std::max(0.0f, y1 - y0)};
 }
 
@@ -60,10 +70,14 @@ float Camera::aspect() const {
 }
 
 namespace {
-float SafeSize(float s) { return std::isfinite(s) && std::fabs(s) > 1e-4f ? std::fabs(s) : 1e-4f; }
+float SafeSize(float s) {
+    return std::isfinite(s) && std::fabs(s) > 1e-4f ? std::fabs(s) : 1e-4f;
+}
 } // namespace
 
-float Camera::PixelsPerUnit() const { return std::max(1.0f, pixelRect().height) / (2.0f * SafeSize(orthographicSize)); }
+float Camera::PixelsPerUnit() const {
+    return std::max(1.0f, pixelRect().height) / (2.0f * SafeSize(orthographicSize));
+}
 
 Rect Camera::WorldView() const {
     Vector3 p = transform() ? transform()->position() : Vector3{};
@@ -83,7 +97,8 @@ Vector3 Camera::WorldToScreenPoint(const Vector3& p) const {
     Rect pr = pixelRect();
     Rect view = WorldView();
     float cz = transform() ? transform()->position().z : 0.0f;
-    return {pr.x + (p.x - view.x) / view.width * pr.width, pr.y + (p.y - view.y) / view.height * pr.height, p.z - cz};
+    return {pr.x + (p.x - view.x) / view.width * pr.width, pr.y + (p.y - view.y) / view.height * pr.height,
+            p.z - cz};
 }
 
 Vector3 Camera::ViewportToWorldPoint(const Vector3& v) const {

@@ -11,6 +11,12 @@
 // - clearFlags: SolidColor fills the viewport with backgroundColor first; Depth and Nothing keep
 //   what lies below (earlier cameras; black on the screen, transparent in a RenderTexture).
 // - Only renderers whose object's layer is in cullingMask are drawn.
+// - pictureCache: when enabled, the camera composes its scene renderers and world-space draw
+//   sources within worldRect into a cache at pixelsPerUnit (set it for the closest zoom), kept up
+//   to date by damage tracking in that space, and shows it with one scaled copy (from a filtered
+//   half-size level when the view is at half the cache's resolution or less). Panning and
+//   zooming then cost that copy, whatever has been drawn. Camera-space draw sources (a UI canvas
+//   on this camera) are drawn over the copy; outside worldRect the viewport shows the clear.
 // The camera's rotation is not used: views are axis-aligned.
 #pragma once
 
@@ -26,9 +32,16 @@ namespace Korvane::Engine {
 
 enum class CameraClearFlags { SolidColor = 0, Depth = 1, Nothing = 2 };
 
+struct CameraPictureCache {
+    bool enabled = false;
+    Rect worldRect;            // x, y = bottom-left, world units
+    float pixelsPerUnit = 100; // cache resolution; the cache is at most 4096 pixels a side
+    bool operator==(const CameraPictureCache&) const = default;
+};
+
 class Camera : public Behaviour {
     KORVANE_COMPONENT(Camera)
-public:
+  public:
     Camera();
     Camera(const Camera& other);
     ~Camera() override;
@@ -41,6 +54,7 @@ public:
     Color backgroundColor{0.19f, 0.30f, 0.47f, 1};
     std::shared_ptr<RenderTexture> targetTexture;
     Rect rect{0, 0, 1, 1};
+    CameraPictureCache pictureCache;
 
     float aspect() const;
     void SetAspect(float value) { aspectOverride = value; }
@@ -73,7 +87,7 @@ public:
     void OnEnable() override;
     void OnDisable() override;
 
-private:
+  private:
     void Unregister();
     float aspectOverride = 0;
     uint64_t serial;

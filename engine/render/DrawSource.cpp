@@ -13,10 +13,13 @@ SwapRegistry<DrawSource>& Registry() {
 }
 } // namespace
 
-DrawContext::DrawContext(Camera* camera, int width, int height) { Reset(camera, width, height); }
+DrawContext::DrawContext(Camera* camera, int width, int height) {
+    Reset(camera, width, height);
+}
 
 void DrawContext::Reset(Camera* camera, int width, int height) {
     cam = camera;
+    mapped = false;
     targetWidth = width;
     targetHeight = height;
     items.clear();
@@ -24,13 +27,20 @@ void DrawContext::Reset(Camera* camera, int width, int height) {
     indices.clear();
 }
 
+void DrawContext::SetWorldMapping(float ax, float bx, float ay, float by) {
+    mapped = true;
+    map[0] = ax, map[1] = bx, map[2] = ay, map[3] = by;
+}
+
 Vector2 DrawContext::WorldToTarget(const Vector3& world) const {
+    if (mapped) return {map[0] * world.x + map[1], map[2] * world.y + map[3]};
     if (!cam) return FromBottomLeft({world.x, world.y});
     Vector3 s = cam->WorldToScreenPoint(world);
     return FromBottomLeft({s.x, s.y});
 }
 
-void DrawContext::AddTriangles(std::span<const DrawVertex> v, std::span<const int> idx, const DrawItemState& state) {
+void DrawContext::AddTriangles(std::span<const DrawVertex> v, std::span<const int> idx,
+                               const DrawItemState& state) {
     if (v.empty() || idx.size() < 3) return;
     Item item;
     item.state = state;
@@ -41,7 +51,8 @@ void DrawContext::AddTriangles(std::span<const DrawVertex> v, std::span<const in
     size_t triangles = idx.size() / 3;
     for (size_t i = 0; i < triangles * 3; ++i) {
         int k = idx[i];
-        indices.push_back(k >= 0 && k < item.vertexCount ? k : 0); // bad indices collapse, never read out of range
+        indices.push_back(
+            k >= 0 && k < item.vertexCount ? k : 0); // bad indices collapse, never read out of range
     }
     item.indexCount = static_cast<int>(triangles * 3);
     items.push_back(item);
@@ -62,7 +73,9 @@ DrawSource::DrawSource() : serial(detail::NextDrawSerial()) {}
 
 DrawSource::DrawSource(const DrawSource&) : serial(detail::NextDrawSerial()) {}
 
-DrawSource::~DrawSource() { DisableDrawing(); }
+DrawSource::~DrawSource() {
+    DisableDrawing();
+}
 
 void DrawSource::EnableDrawing() {
     Registry().Add(this, registryIndex);
@@ -72,6 +85,8 @@ void DrawSource::DisableDrawing() {
     Registry().Remove(registryIndex, [](DrawSource* other) -> int& { return other->registryIndex; });
 }
 
-const std::vector<DrawSource*>& DrawSource::ActiveSources() { return Registry().Items(); }
+const std::vector<DrawSource*>& DrawSource::ActiveSources() {
+    return Registry().Items();
+}
 
 } // namespace Korvane::Engine

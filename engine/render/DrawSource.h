@@ -59,7 +59,7 @@ struct DrawItemState {
 };
 
 class DrawContext {
-public:
+  public:
     int TargetWidth() const { return targetWidth; }
     int TargetHeight() const { return targetHeight; }
     // The camera drawing (Camera and World spaces), null for Overlay.
@@ -67,9 +67,13 @@ public:
     // World point -> target pixels, top-left origin (through camera(); identity-free for Overlay:
     // returns the point's x, y flipped as if it were bottom-left screen pixels).
     Vector2 WorldToTarget(const Vector3& world) const;
+    // World points map through this instead of the camera (a camera composing into its picture
+    // cache); cleared by Reset.
+    void SetWorldMapping(float ax, float bx, float ay, float by);
     Vector2 FromBottomLeft(Vector2 p) const { return {p.x, float(targetHeight) - p.y}; }
 
-    void AddTriangles(std::span<const DrawVertex> vertices, std::span<const int> indices, const DrawItemState& state);
+    void AddTriangles(std::span<const DrawVertex> vertices, std::span<const int> indices,
+                      const DrawItemState& state);
     // Axis-aligned quad; `dest` in target pixels top-left origin (x, y = top-left corner), `uv`
     // with x, y = the uv of dest's top-left corner.
     void AddQuad(const Rect& dest, const Rect& uv, const Color& color, const DrawItemState& state);
@@ -86,8 +90,10 @@ public:
     const std::vector<DrawVertex>& Vertices() const { return vertices; }
     const std::vector<int>& Indices() const { return indices; }
 
-private:
+  private:
     Camera* cam = nullptr;
+    bool mapped = false;
+    float map[4] = {1, 0, -1, 0};
     int targetWidth = 0, targetHeight = 0;
     std::vector<Item> items;
     std::vector<DrawVertex> vertices;
@@ -95,7 +101,7 @@ private:
 };
 
 class DrawSource {
-public:
+  public:
     DrawSource();
     DrawSource(const DrawSource& other); // a copy is a new, unregistered source
     DrawSource& operator=(const DrawSource&) { return *this; }
@@ -115,7 +121,7 @@ public:
 
     static const std::vector<DrawSource*>& ActiveSources();
 
-private:
+  private:
     uint64_t serial;
     int registryIndex = -1;
 };

@@ -14,9 +14,4 @@ void RemoveTextureReleaseListener(void* user);
 // Shared by renderers, cameras and draw sources: creation order for stable ties.
 uint64_t NextDrawSerial();
 
-// On the software renderer a textured triangle whose largest texel coordinate times four times its
-// doubled pixel area passes this (default 2^31 - 1, where SDL's interpolation wraps) is cut into
-// smaller ones. Tests lower it to compare cut drawings with whole ones. Returns the old value.
-int64_t SetSoftwareTriangleLimit(int64_t limit);
-
 } // namespace Korvane::Engine::detail

@@ -1,8 +1,11 @@
 // RenderSystem: the engine system that draws every frame (Runtime's Render hook).
 //
-// A frame: RenderTexture cameras first, then screen cameras, each in depth order; each camera
-// clears its viewport per clearFlags and draws its renderers and camera-space draw sources in
-// sorting order; then overlay draw sources on the screen; then the frame is presented.
+// A frame: picture caches first, then RenderTexture cameras, then screen cameras, each in depth
+// order; each camera clears its viewport per clearFlags and draws its renderers and camera-space
+// draw sources in sorting order (a camera with a picture cache shows the cache with one scaled
+// copy, then its camera-space sources); then overlay draw sources on the screen; then the
+// changed boxes of the frame go to the device. All pixels are made by the engine's own
+// rasteriser (Rasterizer.h) in memory, so they are the same on every machine and device.
 //
 // Damage tracking: the composed frame (and every RenderTexture) persists between frames. The
 // system remembers, for every drawn piece, a hash and the pixel box it covered; each frame it
@@ -14,6 +17,8 @@
 // redraws everything every frame (tests, debugging).
 //
 // Lines are cut into pieces of consecutive triangles, so a growing stroke redraws only its end.
+// The pieces live in RenderPieces, the box bookkeeping in DamageTracker, the texture copies the
+// rasteriser samples in TextureCache.
 #pragma once
 
 #include <cstdint>
@@ -27,7 +32,7 @@
 namespace Korvane::Engine {
 
 class RenderSystem final : public EngineSystem {
-public:
+  public:
     // The device is the caller's and must outlive the system.
     explicit RenderSystem(GraphicsDevice* device);
     ~RenderSystem() override;
@@ -44,11 +49,11 @@ public:
     void InvalidateAll();
 
     struct FrameStats {
-        int dirtyRects = 0;        // boxes redrawn, over all targets
-        int64_t dirtyPixels = 0;   // their area
-        int piecesDrawn = 0;       // draw calls issued for scene pieces and draw items
-        int camerasDrawn = 0;      // cameras that redrew anything
-        bool presented = false;    // a changed frame went to the device
+        int dirtyRects = 0;      // boxes redrawn, over all targets
+        int64_t dirtyPixels = 0; // their area
+        int piecesDrawn = 0;     // draw calls issued for scene pieces and draw items
+        int camerasDrawn = 0;    // cameras that redrew anything
+        bool presented = false;  // a changed frame went to the device
     };
     const FrameStats& LastFrameStats() const { return stats; }
 
@@ -59,10 +64,11 @@ public:
 
     GraphicsDevice* Device() const { return device; }
 
-private:
+  private:
     struct Impl;
     GraphicsDevice* device;
     std::unique_ptr<Impl> impl;
+    void Present(bool screenChanged);
     bool forceFullRedraw = false;
     FrameStats stats;
 };

@@ -18,7 +18,7 @@ using namespace Korvane::Engine;
 namespace {
 
 // Going up, ask for this much more than the view needs now.
-constexpr double kHeadroom = 1.25;
+constexpr double kHeadroom = 1.1;
 // A raster this much smaller than the view needs still counts as sharp.
 constexpr double kTolerance = 1.02;
 

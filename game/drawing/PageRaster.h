@@ -10,7 +10,7 @@
 //   raster or when the one it has would be magnified (zooming in). The first raster is made at
 //   once (the frame shows the page); a sharper one is made on a worker thread while the current
 //   one stays on screen, and replaces it in the first frame after it is done. Going up it asks
-//   for a quarter more than needed, so a zoom gesture does not redraw the page at every step.
+//   for a tenth more than needed, so a zoom gesture does not redraw the page at every step.
 //   Back at the size first shown (zoomed out again) the first raster returns, pixel for pixel,
 //   and the sharper one is let go.
 // - Each part gets its own cropped texture and an 8-bit alpha mask made from the same pixels, so

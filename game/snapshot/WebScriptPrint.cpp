@@ -1,5 +1,7 @@
 #include "game/snapshot/WebScriptPrint.h"
 
+#include <system_error>
+
 #include "engine/animation/Animator.h"
 #include "engine/core/Base64.h"
 #include "engine/core/Log.h"
@@ -44,6 +46,13 @@ Routine WebScriptPrint::PrintScreenRoutine() {
 
     co_await WaitForEndOfFrame(); // this frame is drawn without the objects and with the logo
     texture = ScreenCapture::CaptureScreenshotAsTexture();
+    if (texture) {
+        try {
+            encoding.result = std::async(std::launch::async, [shot = texture] { return Encode(*shot); });
+        } catch (const std::system_error&) {
+            // No thread to be had: EndCapture encodes it instead.
+        }
+    }
     if (Animator* flash = flashEffect.Get()) flash->SetTrigger("Run");
     if (flashSFX) Utility::CommonScript::PlayOneShotClipAt(flashSFX, {0, 0, 0}, 1.0f);
 
@@ -81,15 +90,21 @@ void WebScriptPrint::EndCapture() {
 
     std::shared_ptr<Texture2D> shot = std::move(texture);
     texture.reset();
+    std::future<Png> made = std::move(encoding.result);
     if (shot) {
-        std::string error;
-        std::vector<uint8_t> png = EncodePng(shot->image(), &error);
-        if (png.empty())
-            Debug::LogError("WebScriptPrint: the snapshot cannot be made a PNG: " + error);
+        Png png = made.valid() ? made.get() : Encode(*shot);
+        if (png.bytes.empty())
+            Debug::LogError("WebScriptPrint: the snapshot cannot be made a PNG: " + png.error);
         else
-            Utility::PrintImageHost::Instance().PrintImage(Base64Encode(png), imageName);
+            Utility::PrintImageHost::Instance().PrintImage(Base64Encode(png.bytes), imageName);
     }
     isRunning = false;
+}
+
+WebScriptPrint::Png WebScriptPrint::Encode(const Texture2D& shot) {
+    Png png;
+    png.bytes = EncodePng(shot.image(), &png.error);
+    return png;
 }
 
 void WebScriptPrint::OnDisable() {

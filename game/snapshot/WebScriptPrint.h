@@ -13,8 +13,13 @@
 //   everything back, clears `isRunning` and still hands over a screen it has already read.
 // - No screen (nothing renders) or a failed PNG: nothing is handed over (one error line); the
 //   rest runs as usual. Missing `flashEffect`, `flashSFX`, `bottomLogo` or entries are skipped.
+// The PNG is encoded on a worker thread during the second's wait (it takes tens of milliseconds,
+// hundreds on a large screen); the worker reads only the captured picture, and the hand-over
+// itself stays on the main thread at the end of the wait.
 #pragma once
 
+#include <cstdint>
+#include <future>
 #include <memory>
 #include <string>
 #include <vector>
@@ -57,8 +62,22 @@ private:
     // Steps 10 to 14: bring back, hand over what was read, clear the flag.
     void EndCapture();
 
+    struct Png {
+        std::vector<uint8_t> bytes; // empty on failure
+        std::string error;
+    };
+    // The PNG being made from `texture`; a copy of the behaviour starts without one.
+    struct Encoding {
+        std::future<Png> result;
+        Encoding() = default;
+        Encoding(const Encoding&) {}
+        Encoding& operator=(const Encoding&) { return *this; }
+    };
+    static Png Encode(const Engine::Texture2D& shot);
+
     std::string imageName;
     std::shared_ptr<Engine::Texture2D> texture;
+    Encoding encoding;
     bool capturing = false;                              // this object's capture runs
     std::vector<Engine::Ref<Engine::GameObject>> hidden; // what HideObjects deactivated
 };

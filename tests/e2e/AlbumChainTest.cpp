@@ -9,6 +9,7 @@
 #include "content/scenes/Scenes.h"
 #include "engine/Runtime.h"
 #include "engine/audio/AudioSystem.h"
+#include "engine/input/Input.h"
 #include "engine/physics2d/Physics2D.h"
 #include "engine/platform/null/OffscreenDevice.h"
 #include "engine/render/Camera.h"
@@ -172,6 +173,24 @@ TEST_F(AlbumChainTest, LogoAlbumPictureAndBackToTheAlbumOnItsPage) {
     EXPECT_NEAR(shown.r, painted.r, 1e-3f) << "the picture kept its colour";
     EXPECT_NEAR(shown.g, painted.g, 1e-3f);
     EXPECT_NEAR(shown.b, painted.b, 1e-3f);
+}
+
+TEST_F(AlbumChainTest, TheBackKeyInTheAlbumAsksAndTheTickLeaves) {
+    Frames(100);
+    ASSERT_EQ(Scene(), "Album");
+    input.Key(KeyCode::Escape);
+    Frames(30); // the question pops in
+    GameObject* no = GameObject::Find("NoButton");
+    ASSERT_TRUE(no) << "the leave question is on screen";
+    Tap(CentreOfUI("NoButton"));
+    Frames(30);
+    EXPECT_FALSE(GameObject::Find("NoButton")) << "the cross puts the question away";
+    EXPECT_FALSE(Application::QuitRequested());
+
+    input.Key(KeyCode::Escape);
+    Frames(30);
+    Tap(CentreOfUI("YesButton"));
+    EXPECT_TRUE(Application::QuitRequested()) << "the tick ends the app's frame loop";
 }
 
 } // namespace

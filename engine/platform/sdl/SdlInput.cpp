@@ -93,7 +93,9 @@ bool SdlInput::Translate(const SDL_Event& e, int windowWidth, int windowHeight, 
 
 void SdlInput::Poll(std::vector<InputEvent>& out) {
     SDL_Event e;
+    lastPollEvents = 0;
     while (SDL_PollEvent(&e)) {
+        ++lastPollEvents;
         int ww = Screen::width(), wh = Screen::height();
         if (SDL_Window* w = SDL_GetMouseFocus() ? SDL_GetMouseFocus() : SDL_GetKeyboardFocus()) SDL_GetWindowSize(w, &ww, &wh);
         InputEvent ie;

@@ -12,7 +12,7 @@
 namespace Korvane::Engine {
 
 class SdlInput final : public InputBackend {
-public:
+  public:
     void Poll(std::vector<InputEvent>& out) override;
     // Turns one SDL event into zero or one InputEvent; public so it can be tested without a window.
     // windowWidth/Height are the window's size in SDL's mouse coordinates, outputWidth/Height the
@@ -21,6 +21,11 @@ public:
                           int outputHeight, InputEvent& out);
     // Other SDL events (window resize, ...) go here.
     std::function<void(const SDL_Event&)> onOtherEvent;
+    // SDL events the last Poll took from the queue (the app loop sleeps only when none came).
+    int LastPollEventCount() const { return lastPollEvents; }
+
+  private:
+    int lastPollEvents = 0;
 };
 
 } // namespace Korvane::Engine

@@ -17,7 +17,6 @@ TEST(GraphicsDevice, OffscreenDeviceSizesTheScreenAndRefusesBadSizes) {
     ASSERT_TRUE(dev);
     EXPECT_EQ(Screen::width(), 321);
     EXPECT_EQ(Screen::height(), 123);
-    EXPECT_TRUE(dev->RetainsFrame());
     EXPECT_TRUE(dev->IsSoftware());
     LogCapture log;
     EXPECT_EQ(OffscreenDevice::Create(0, 10), nullptr);

@@ -1,14 +1,10 @@
-// Large textured sprites on the software renderer: SDL's triangle blit wraps its 32-bit texture
-// interpolation once a triangle's texel coordinate times its area gets too big (a 1024-texel
-// picture goes wrong above about 836 x 627 px: wrong texels, or reads past the texture and a
-// crash), so the render system cuts such triangles. These tests draw pictures well past that size
-// and check where every texel lands, that the cut pieces join without gaps or double blending,
-// and that cut drawings match whole ones.
+// Large textured sprites: pictures far bigger than the screen parts they cover, straight and
+// turned. These tests check where every texel lands and that the two triangles of a picture join
+// without gaps or double blending.
 #include <gtest/gtest.h>
 
 #include <cmath>
 
-#include "engine/render/RenderInternal.h"
 #include "engine/render/RenderTestScene.h"
 
 using namespace Korvane::Engine;
@@ -25,7 +21,8 @@ std::shared_ptr<Texture2D> CoordinateTexture() {
     auto t = Texture2D::Create(texW, texH);
     for (int y = 0; y < texH; ++y)
         for (int x = 0; x < texW; ++x)
-            t->SetPixel32(x, y, {uint8_t(x & 255), uint8_t(y & 255), uint8_t((x >> 8) | ((y >> 8) << 4)), 255});
+            t->SetPixel32(x, y,
+                          {uint8_t(x & 255), uint8_t(y & 255), uint8_t((x >> 8) | ((y >> 8) << 4)), 255});
     t->filterMode = FilterMode::Point;
     t->Apply();
     return t;
@@ -62,7 +59,8 @@ struct Placed {
     // pixels of an edge or beyond.
     bool Texel(float px, float py, float margin, float& tx, float& ty) const {
         float dx = px - cx, dy = cy - py; // y up
-        float lx = std::cos(angle) * dx + std::sin(angle) * dy, ly = -std::sin(angle) * dx + std::cos(angle) * dy;
+        float lx = std::cos(angle) * dx + std::sin(angle) * dy,
+              ly = -std::sin(angle) * dx + std::cos(angle) * dy;
         tx = (lx / width + 0.5f) * texW;
         ty = (0.5f - ly / height) * texH;
         return std::fabs(lx) < width / 2 - margin && std::fabs(ly) < height / 2 - margin;
@@ -101,7 +99,7 @@ TEST(LargeSprites, EveryPixelShowsTheTexelItsPlaceMapsTo) {
     struct Case {
         float width, degrees;
     };
-    const Case cases[] = {{600, 0},  {820, 0},  {840, 0},   {865, 0},    {1200, 0},  {1920, 0},
+    const Case cases[] = {{600, 0},  {820, 0},   {840, 0},    {865, 0},   {1200, 0},  {1920, 0},
                           {2600, 0}, {1500, 90}, {1900, 180}, {1400, 30}, {2000, -17}};
     for (const Case& c : cases) {
         p.Set(c.width, c.degrees);
@@ -141,46 +139,4 @@ TEST(LargeSprites, TranslucentPicturesBlendOnceEverywhere) {
                 }
             EXPECT_EQ(off, 0) << width << " px at " << degrees << " degrees: first at " << first;
         }
-}
-
-// Cut finer than needed (a lowered limit), pictures small enough to draw whole must come out as
-// they do whole: the same outline, and no texel off by more than one. Straight pictures keep
-// their mapping in all but a few pixels (cut points sit where their texels are nearly whole);
-// turned ones, whose cut points cannot, are off by one texel in many.
-TEST(LargeSprites, CutPicturesMatchWholeOnes) {
-    Scene s(screenW, screenH);
-    ASSERT_TRUE(s.device);
-    MakeCamera(10, ToColor(background));
-    auto tex = CoordinateTexture();
-    Placed p(tex, 700, 0);
-    struct Case {
-        float width, degrees;
-    };
-    for (const Case& c : {Case{700, 0}, Case{813.7f, 0}, Case{777, 90}, Case{640, 180}, Case{760, 30}}) {
-        p.Set(c.width, c.degrees);
-        s.Step();
-        Image whole = s.Frame();
-        int64_t old = detail::SetSoftwareTriangleLimit(1 << 27); // cells of about 100 px
-        s.Step();
-        Image cut = s.Frame();
-        detail::SetSoftwareTriangleLimit(old);
-        int inside = 0, outline = 0, oneOff = 0, farOff = 0;
-        for (int y = 0; y < whole.Height(); ++y)
-            for (int x = 0; x < whole.Width(); ++x) {
-                int ax = 0, ay = 0, bx = 0, by = 0;
-                bool a = Decode(At(whole, x, y), ax, ay), b = Decode(At(cut, x, y), bx, by);
-                inside += a ? 1 : 0;
-                if (a != b) ++outline;
-                else if (a && (std::abs(ax - bx) > 1 || std::abs(ay - by) > 1)) ++farOff;
-                else if (a && (ax != bx || ay != by)) ++oneOff;
-            }
-        std::string what = std::to_string(c.width) + " px at " + std::to_string(c.degrees) + " degrees";
-        EXPECT_EQ(farOff, 0) << what;
-        if (std::fmod(c.degrees, 90.0f) == 0) {
-            EXPECT_EQ(outline, 0) << what;
-            EXPECT_LT(oneOff, inside / 50) << what;
-        } else {
-            EXPECT_LT(outline, inside / 500) << what; // whole-pixel cut points along slanted sides
-        }
-    }
 }

@@ -71,3 +71,38 @@ TEST(LineRenderer, BoundsColoursAndStyle) {
     EXPECT_EQ(st.textureMode, LineTextureMode::Tile);
     EXPECT_FLOAT_EQ(st.pixelsPerUnit, 80);
 }
+
+TEST(LineRenderer, RewritingTheTailKeepsThePrefixAndItsMeshIsReused) {
+    ScriptedInput input;
+    Runtime engine{&input};
+    auto* lr = GameObject::Create("Line")->AddComponent<LineRenderer>();
+    lr->startWidth = lr->endWidth = 0.1f;
+    std::vector<Vector3> points;
+    for (int i = 0; i < 40; ++i) points.push_back({0.1f * float(i), 0.02f * float(i % 3), 0});
+    lr->SetPositions(points);
+    const LineStyle style = lr->StyleFor(100);
+    lr->Tessellation(style, false);
+
+    // Same tail: nothing changes. A new tail from index 37: only the end is walked again.
+    uint64_t v = lr->positionsVersion();
+    lr->SetPositions(30, std::span<const Vector3>(points.data() + 30, 10));
+    EXPECT_EQ(lr->positionsVersion(), v);
+    const std::vector<Vector3> tail = {points[37], {3.8f, 0.5f, 0}, {3.9f, 0.6f, 0}, {4.0f, 0.8f, 0}};
+    lr->SetPositions(37, tail);
+    ASSERT_EQ(lr->positionCount(), 41);
+    EXPECT_EQ(lr->GetPosition(36), points[36]);
+    EXPECT_EQ(lr->GetPosition(40), Vector3(4.0f, 0.8f, 0));
+    const LineMesh& mesh = lr->Tessellation(style, false);
+    EXPECT_LE(lr->Tessellation(style, false).vertices.size(), mesh.vertices.size());
+    LineMesh whole = LineTessellator::Tessellate(lr->GetPositions(), lr->colorGradient, style);
+    EXPECT_EQ(mesh.indices, whole.indices);
+
+    // A second camera scale keeps its own mesh; both stay right as the line changes.
+    const LineStyle zoomed = lr->StyleFor(250);
+    lr->Tessellation(zoomed, false);
+    lr->AddPosition({4.1f, 0.9f, 0});
+    EXPECT_EQ(lr->Tessellation(style, false).indices,
+              LineTessellator::Tessellate(lr->GetPositions(), lr->colorGradient, style).indices);
+    EXPECT_EQ(lr->Tessellation(zoomed, false).indices,
+              LineTessellator::Tessellate(lr->GetPositions(), lr->colorGradient, zoomed).indices);
+}

@@ -294,3 +294,85 @@ TEST(LineTessellator, AppendBatchesIntoReusedBuffers) {
     EXPECT_EQ(indices.data(), iData);
     EXPECT_EQ(vertices.size(), firstVertices);
 }
+
+namespace {
+
+// A wandering stroke with a sharp turn and a duplicate point, as a drag gives it.
+std::vector<Vector3> Scribble(int count) {
+    std::vector<Vector3> points;
+    float x = 0, y = 0, heading = 0;
+    for (int i = 0; i < count; ++i) {
+        heading += (i % 7 == 3) ? 2.6f : 0.35f * std::sin(0.7f * float(i));
+        x += 0.08f * std::cos(heading);
+        y += 0.08f * std::sin(heading);
+        points.push_back({x, y, 0});
+        if (i == 5) points.push_back({x, y, 0});
+    }
+    return points;
+}
+
+} // namespace
+
+TEST(LineTessellation, AGrowingOrRewrittenStrokeMatchesAWholeTessellationAndWalksOnlyItsTail) {
+    struct Case {
+        const char* name;
+        LineStyle style;
+        Gradient colors;
+        bool uvsUsed;
+        bool continues;
+    };
+    LineStyle tiled = Style(0.1f, 0, 0);
+    tiled.textureMode = LineTextureMode::Tile;
+    LineStyle tapered = Style(0.1f, 8, 4);
+    tapered.endWidth = 0.02f;
+    Gradient rainbow;
+    rainbow.SetKeys({{{1, 0, 0, 1}, 0}, {{0, 0, 1, 1}, 1}}, {{1, 0}, {1, 1}});
+    const Case cases[] = {
+        {"round, plain colour", Style(0.1f, 8, 4), Gradient::Solid({0.2f, 0.4f, 0.8f, 1}), false, true},
+        {"square, mitred, tiled texture", tiled, Gradient::Solid({1, 0, 0, 0.5f}), true, true},
+        {"colour along the length", Style(0.1f, 8, 4), rainbow, false, false},
+        {"width along the length", tapered, Gradient(), false, false},
+        {"stretched texture", Style(0.1f, 8, 4), Gradient(), true, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::vector<Vector3> all = Scribble(60);
+        LineTessellation tessellation;
+        std::vector<Vector3> points;
+        for (size_t n = 1; n <= all.size(); ++n) {
+            // Growing by one, and every fifth step also rewriting the last three points.
+            size_t first = n - 1;
+            if (n % 5 == 0 && n > 4) {
+                first = n - 3;
+                for (size_t i = first; i < n; ++i) all[i] = all[i] + Vector3{0.01f, -0.02f, 0};
+            }
+            points.assign(all.begin(), all.begin() + std::ptrdiff_t(n));
+            const LineMesh& mesh = tessellation.Update(points, first, c.colors, c.style, c.uvsUsed);
+            LineMesh whole = LineTessellator::Tessellate(points, c.colors, c.style);
+            ASSERT_EQ(mesh.indices, whole.indices) << n;
+            ASSERT_EQ(mesh.vertices.size(), whole.vertices.size()) << n;
+            for (size_t i = 0; i < whole.vertices.size(); ++i) {
+                ASSERT_EQ(mesh.vertices[i].position, whole.vertices[i].position) << n << " " << i;
+                ASSERT_EQ(mesh.vertices[i].color, whole.vertices[i].color) << n << " " << i;
+                if (c.uvsUsed) {
+                    ASSERT_EQ(mesh.vertices[i].uv, whole.vertices[i].uv) << n << " " << i;
+                }
+            }
+            EXPECT_EQ(mesh.bounds.x, whole.bounds.x);
+            EXPECT_EQ(mesh.bounds.width, whole.bounds.width);
+            if (n > 10) {
+                if (c.continues)
+                    EXPECT_LE(tessellation.LastWalkedPoints(), 6u) << n;
+                else
+                    EXPECT_EQ(tessellation.LastWalkedPoints(), points.size()) << n;
+            }
+        }
+        // Nothing changed: nothing walked. A new style: all of it again.
+        tessellation.Update(points, points.size(), c.colors, c.style, c.uvsUsed);
+        EXPECT_EQ(tessellation.LastWalkedPoints(), 0u);
+        LineStyle wider = c.style;
+        wider.startWidth = wider.endWidth = 0.3f;
+        tessellation.Update(points, points.size(), c.colors, wider, c.uvsUsed);
+        EXPECT_EQ(tessellation.LastWalkedPoints(), points.size());
+    }
+}

@@ -12,7 +12,8 @@ namespace {
 std::shared_ptr<Texture2D> Checker(int size) {
     auto t = Texture2D::Create(size, size);
     for (int y = 0; y < size; ++y)
-        for (int x = 0; x < size; ++x) t->SetPixel32(x, y, (x + y) % 2 ? Color32{255, 255, 255, 255} : Color32{0, 0, 0, 255});
+        for (int x = 0; x < size; ++x)
+            t->SetPixel32(x, y, (x + y) % 2 ? Color32{255, 255, 255, 255} : Color32{0, 0, 0, 255});
     t->Apply();
     return t;
 }
@@ -21,7 +22,8 @@ std::shared_ptr<Texture2D> Checker(int size) {
 std::shared_ptr<Texture2D> ThinLines(int size) {
     auto t = Texture2D::Create(size, size);
     for (int y = 3; y < size; y += 8)
-        for (int x = 0; x < size; ++x) t->SetPixel32(x, y, {255, 255, 255, 255});
+        for (int x = 0; x < size; ++x)
+            t->SetPixel32(x, y, {255, 255, 255, 255});
     t->Apply();
     return t;
 }
@@ -47,15 +49,22 @@ TEST(Mipmaps, AveragesInPremultipliedAlphaSoEdgesKeepTheirColour) {
         Color32 in[4];
         Color32 out;
     } cases[] = {
-        {"opaque average", {{0, 0, 0, 255}, {255, 255, 255, 255}, {0, 0, 0, 255}, {255, 255, 255, 255}}, {128, 128, 128, 255}},
+        {"opaque average",
+         {{0, 0, 0, 255}, {255, 255, 255, 255}, {0, 0, 0, 255}, {255, 255, 255, 255}},
+         {128, 128, 128, 255}},
         // Transparent black must not darken the white beside it.
-        {"white edge", {{255, 255, 255, 255}, {0, 0, 0, 0}, {255, 255, 255, 128}, {0, 0, 0, 0}}, {255, 255, 255, 96}},
-        {"coloured by weight", {{255, 0, 0, 192}, {0, 0, 255, 64}, {0, 0, 0, 0}, {0, 0, 0, 0}}, {191, 0, 64, 64}},
+        {"white edge",
+         {{255, 255, 255, 255}, {0, 0, 0, 0}, {255, 255, 255, 128}, {0, 0, 0, 0}},
+         {255, 255, 255, 96}},
+        {"coloured by weight",
+         {{255, 0, 0, 192}, {0, 0, 255, 64}, {0, 0, 0, 0}, {0, 0, 0, 0}},
+         {191, 0, 64, 64}},
         {"all transparent", {{255, 0, 0, 0}, {0, 255, 0, 0}, {0, 0, 0, 0}, {9, 9, 9, 0}}, {0, 0, 0, 0}},
     };
     for (const Case& c : cases) {
         Image img(2, 2);
-        for (int i = 0; i < 4; ++i) img.SetPixel(i % 2, i / 2, c.in[i]);
+        for (int i = 0; i < 4; ++i)
+            img.SetPixel(i % 2, i / 2, c.in[i]);
         Color32 got = Texture2D::Downsample(img).GetPixel(0, 0);
         EXPECT_EQ(got, c.out) << c.what << ": " << int(got.r) << "," << int(got.g) << "," << int(got.b) << ","
                               << int(got.a);
@@ -75,7 +84,8 @@ TEST(Mipmaps, LevelsFollowAppliedPixels) {
 }
 
 // A 64-texel texture drawn 16 pixels wide (a quarter): with mipmaps every pixel shows the average
-// of its 4x4 texels; without, nearest sampling picks single texels.
+// of its 4x4 texels; without, nearest sampling picks single texels (point filtering, so the
+// difference is the level alone).
 TEST(Mipmaps, MinifiedTexturesDrawFromTheFilteredLevel) {
     for (bool mip : {false, true}) {
         Scene s(160, 100); // 10 pixels per unit
@@ -85,6 +95,7 @@ TEST(Mipmaps, MinifiedTexturesDrawFromTheFilteredLevel) {
         auto lines = ThinLines(64);
         checker->mipmaps = mip;
         lines->mipmaps = mip;
+        checker->filterMode = lines->filterMode = FilterMode::Point;
         MakeSprite(checker, {-3.2f, 0, 0}, Color::white(), 0, 40); // 1.6 units: pixels 40..55
         MakeSprite(lines, {3.2f, 0, 0}, Color::white(), 0, 40);    // pixels 104..119
         s.Step();

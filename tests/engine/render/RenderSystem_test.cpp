@@ -7,9 +7,9 @@
 
 #include "engine/render/DrawSource.h"
 #include "engine/render/ImageCompare.h"
+#include "engine/render/RenderTestScene.h"
 #include "engine/scene/Layers.h"
 #include "engine/scene/World.h"
-#include "engine/render/RenderTestScene.h"
 
 using namespace Korvane::Engine;
 using namespace RenderTest;
@@ -18,7 +18,7 @@ namespace {
 
 // A screen-overlay source: one quad (textured or plain), optionally clipped.
 class QuadSource : public DrawSource {
-public:
+  public:
     Rect dest{10, 10, 30, 20};
     Color color = Color::white();
     std::shared_ptr<Texture> texture;
@@ -53,18 +53,18 @@ TEST(RenderSystem, SpritesArePlacedTintedAndSortedWithStableTies) {
     ASSERT_TRUE(s.device);
     MakeCamera(5, {0, 0, 0.5f, 1});
     auto white = WhiteSquare(10);
-    MakeSprite(white, {-4, 0, 0}, {1, 0, 0, 1}, 5);       // red, order 5, left
-    MakeSprite(white, {-3.5f, 0, 0}, {0, 1, 0, 1}, 2);    // green, under red where they overlap
+    MakeSprite(white, {-4, 0, 0}, {1, 0, 0, 1}, 5);          // red, order 5, left
+    MakeSprite(white, {-3.5f, 0, 0}, {0, 1, 0, 1}, 2);       // green, under red where they overlap
     auto* a = MakeSprite(white, {4, 0, 0}, {1, 1, 0, 1}, 0); // two equal orders: later created on top
     MakeSprite(white, {4.5f, 0, 0}, {0, 1, 1, 1}, 0);
-    MakeSprite(white, {0, 3, 0}, {1, 1, 1, 0.5f}, 0);    // half-transparent white over blue
+    MakeSprite(white, {0, 3, 0}, {1, 1, 1, 0.5f}, 0); // half-transparent white over blue
     s.Step();
     Image f = s.Frame();
     ASSERT_EQ(f.Width(), 160);
     EXPECT_TRUE(Near(At(f, 2, 2), {0, 0, 128, 255}));
-    EXPECT_TRUE(Near(At(f, 40 - 3, 50), {255, 0, 0, 255}));     // red covers green
-    EXPECT_TRUE(Near(At(f, 40 + 8, 50), {0, 255, 0, 255}));     // green beyond red
-    EXPECT_TRUE(Near(At(f, 120 + 2, 50), {0, 255, 255, 255}));  // the later one of equal order on top
+    EXPECT_TRUE(Near(At(f, 40 - 3, 50), {255, 0, 0, 255}));    // red covers green
+    EXPECT_TRUE(Near(At(f, 40 + 8, 50), {0, 255, 0, 255}));    // green beyond red
+    EXPECT_TRUE(Near(At(f, 120 + 2, 50), {0, 255, 255, 255})); // the later one of equal order on top
     EXPECT_TRUE(Near(At(f, 120 - 4, 50), {255, 255, 0, 255}));
     EXPECT_TRUE(Near(At(f, 80, 50 - 30), {128, 128, 191, 255}, 3)); // y up: world +3 is 30 pixels above
     // The tie rule follows creation, not the registry: disabling and re-enabling keeps the order.
@@ -81,7 +81,8 @@ TEST(RenderSystem, SpriteRotationScalePivotAndFlip) {
     // Left half red, right half green, so a flip shows.
     auto tex = Texture2D::Create(20, 10);
     for (int y = 0; y < 10; ++y)
-        for (int x = 0; x < 20; ++x) tex->SetPixel32(x, y, x < 10 ? Color32{255, 0, 0, 255} : Color32{0, 255, 0, 255});
+        for (int x = 0; x < 20; ++x)
+            tex->SetPixel32(x, y, x < 10 ? Color32{255, 0, 0, 255} : Color32{0, 255, 0, 255});
     tex->Apply();
     GameObject* go = GameObject::Create("s");
     auto* sr = go->AddComponent<SpriteRenderer>();
@@ -104,8 +105,8 @@ TEST(RenderSystem, SpriteRotationScalePivotAndFlip) {
     go->transform()->SetLocalEulerAngles({0, 0, 90}); // rotated a quarter turn: x axis points up
     s.Step();
     f = s.Frame();
-    EXPECT_TRUE(Near(At(f, 75, 50 - 10), {255, 0, 0, 255}));  // world (-0.5, 1): first half
-    EXPECT_TRUE(Near(At(f, 75, 50 - 30), {0, 255, 0, 255}));  // world (-0.5, 3): second half
+    EXPECT_TRUE(Near(At(f, 75, 50 - 10), {255, 0, 0, 255})); // world (-0.5, 1): first half
+    EXPECT_TRUE(Near(At(f, 75, 50 - 30), {0, 255, 0, 255})); // world (-0.5, 3): second half
     EXPECT_TRUE(Near(At(f, 85, 50 - 10), {0, 0, 0, 255}));
 }
 
@@ -114,7 +115,8 @@ TEST(RenderSystem, IdleFramesDrawNothingAndChangesRedrawOnlyTheirArea) {
     MakeCamera(5);
     auto tex = WhiteSquare(10);
     std::vector<SpriteRenderer*> sprites;
-    for (int i = 0; i < 20; ++i) sprites.push_back(MakeSprite(tex, {-8.0f + i * 0.8f, 0, 0}, {1, 0.5f, 0, 1}, i));
+    for (int i = 0; i < 20; ++i)
+        sprites.push_back(MakeSprite(tex, {-8.0f + i * 0.8f, 0, 0}, {1, 0.5f, 0, 1}, i));
     s.Step();
     EXPECT_TRUE(s.renderer->LastFrameStats().presented);
     for (int i = 0; i < 3; ++i) {
@@ -150,7 +152,8 @@ TEST(RenderSystem, GrowingStrokeRedrawsOnlyItsEnd) {
     Scene s(640, 400); // 40 pixels per unit
     MakeCamera(5);
     std::vector<Vector3> pts;
-    for (int i = 0; i < 150; ++i) pts.push_back({-7.0f + i * 0.09f, std::sin(i * 0.1f) * 2.0f, 0});
+    for (int i = 0; i < 150; ++i)
+        pts.push_back({-7.0f + i * 0.09f, std::sin(i * 0.1f) * 2.0f, 0});
     LineRenderer* lr = MakeLine(pts, 0.3f, {0.2f, 0.4f, 0.9f, 1}, 4);
     s.Step();
     for (int i = 150; i < 160; ++i) {
@@ -199,18 +202,21 @@ TEST(RenderSystem, PartialRedrawOfScaledPicturesMatchesFullRedraw) {
     MakeCamera(5);
     auto pattern = Texture2D::Create(13, 11);
     for (int y = 0; y < 11; ++y)
-        for (int x = 0; x < 13; ++x) pattern->SetPixel32(x, y, {uint8_t(x * 19), uint8_t(y * 23), uint8_t((x * y) * 3), 255});
+        for (int x = 0; x < 13; ++x)
+            pattern->SetPixel32(x, y, {uint8_t(x * 19), uint8_t(y * 23), uint8_t((x * y) * 3), 255});
     pattern->Apply();
     // Every mirroring, so every vertex order the quad can reach SDL in.
     for (int flip = 0; flip < 4; ++flip) {
-        auto* sr = MakeSprite(pattern, {-4.1f + 2.9f * flip, 0.7f * flip - 1.3f, 0}, {1, 0.6f, 0.5f, 0.8f}, 0, 2.3f);
+        auto* sr =
+            MakeSprite(pattern, {-4.1f + 2.9f * flip, 0.7f * flip - 1.3f, 0}, {1, 0.6f, 0.5f, 0.8f}, 0, 2.3f);
         sr->flipX = flip & 1;
         sr->flipY = flip & 2;
     }
     // Textured lines along both axes, both ways: their quads are axis-aligned too.
     auto mat = Material::Create(Shader::Find("Sprites/Default"));
     mat->mainTexture = pattern;
-    const Vector3 ends[4][2] = {{{-6, 1}, {6, 1}}, {{6, -1}, {-6, -1}}, {{-1, -4}, {-1, 4}}, {{1, 4}, {1, -4}}};
+    const Vector3 ends[4][2] = {
+        {{-6, 1}, {6, 1}}, {{6, -1}, {-6, -1}}, {{-1, -4}, {-1, 4}}, {{1, 4}, {1, -4}}};
     for (int i = 0; i < 4; ++i) {
         auto* lr = MakeLine({ends[i][0], ends[i][1]}, 0.9f, Color::white(), 0, 0);
         lr->material = mat;
@@ -246,7 +252,9 @@ TEST(RenderSystem, PartialRedrawOfAMipmappedPictureMatchesFullRedraw) {
     auto pattern = Texture2D::Create(96, 80);
     for (int y = 0; y < 80; ++y)
         for (int x = 0; x < 96; ++x)
-            pattern->SetPixel32(x, y, {uint8_t(x * 37), uint8_t(y * 53), uint8_t((x ^ y) * 11), uint8_t((x + y) % 3 ? 255 : 90)});
+            pattern->SetPixel32(
+                x, y,
+                {uint8_t(x * 37), uint8_t(y * 53), uint8_t((x ^ y) * 11), uint8_t((x + y) % 3 ? 255 : 90)});
     pattern->Apply();
     pattern->mipmaps = true;
     auto* picture = MakeSprite(pattern, {-0.7f, 0.3f, 0}, {1, 0.9f, 0.7f, 0.85f}, 0, 10);
@@ -281,7 +289,9 @@ TEST(RenderSystem, PartialRedrawOfALargePictureMatchesFullRedraw) {
     auto picture = Texture2D::Create(1024, 768);
     for (int y = 0; y < 768; ++y)
         for (int x = 0; x < 1024; ++x)
-            picture->SetPixel32(x, y, {uint8_t(x), uint8_t(y), uint8_t((x >> 8) * 60 + (y >> 8) * 15), uint8_t(128 + (x ^ y) % 128)});
+            picture->SetPixel32(x, y,
+                                {uint8_t(x), uint8_t(y), uint8_t((x >> 8) * 60 + (y >> 8) * 15),
+                                 uint8_t(128 + (x ^ y) % 128)});
     picture->Apply();
     auto* big = MakeSprite(picture, {0.13f, -0.07f, 0}, {1, 1, 1, 0.8f}, 0, 60); // about 1195 x 896 px
     auto* mover = MakeSprite(WhiteSquare(8), {-6, 0, 0}, {0, 0, 1, 0.6f}, 1, 8);
@@ -321,8 +331,9 @@ TEST(RenderSystem, PartialRedrawOfAxisAlignedLinesMatchesFullRedraw) {
 }
 
 // The heart of damage tracking: whatever changes, the damage-tracked frame equals a full redraw,
-// pixel for pixel.
-TEST(RenderSystem, RandomChangesGivePixelsIdenticalToAFullRedraw) {
+// pixel for pixel. `cached`: the main camera composes through a picture cache, which is also
+// switched off and on, resized and moved along the way.
+static void RandomChangesMatchAFullRedraw(bool cached) {
     Twins t(200, 150);
     Runtime& engine = t.engine;
     RenderSystem& damaged = *t.damaged;
@@ -331,9 +342,17 @@ TEST(RenderSystem, RandomChangesGivePixelsIdenticalToAFullRedraw) {
     std::mt19937 rng(1234);
     auto uni = [&](float a, float b) { return std::uniform_real_distribution<float>(a, b)(rng); };
     auto pick = [&](int n) { return std::uniform_int_distribution<int>(0, n - 1)(rng); };
-    auto randomColor = [&] { return Color(uni(0, 1), uni(0, 1), uni(0, 1), pick(3) == 0 ? uni(0.2f, 1) : 1.0f); };
+    auto randomColor = [&] {
+        return Color(uni(0, 1), uni(0, 1), uni(0, 1), pick(3) == 0 ? uni(0.2f, 1) : 1.0f);
+    };
 
     Camera* main = MakeCamera(5, {0.1f, 0.1f, 0.15f, 1});
+    auto cacheMain = [&] {
+        main->pictureCache.enabled = true;
+        main->pictureCache.worldRect = {uni(-8, -5), uni(-6, -3), uni(9, 14), uni(7, 10)};
+        main->pictureCache.pixelsPerUnit = uni(8, 40);
+    };
+    if (cached) cacheMain();
     Camera* inset = MakeCamera(3, {0.3f, 0.2f, 0.1f, 1}, "Inset");
     inset->gameObject()->tag = "Untagged";
     inset->depth = 1;
@@ -343,8 +362,8 @@ TEST(RenderSystem, RandomChangesGivePixelsIdenticalToAFullRedraw) {
     toTexture->gameObject()->tag = "Untagged";
     toTexture->targetTexture = RenderTexture::Create(64, 48);
 
-    std::vector<std::shared_ptr<Texture2D>> textures = {WhiteSquare(8, 1), SolidTexture(5, 7, {200, 50, 50, 255}),
-                                                        Texture2D::Create(16, 16)};
+    std::vector<std::shared_ptr<Texture2D>> textures = {
+        WhiteSquare(8, 1), SolidTexture(5, 7, {200, 50, 50, 255}), Texture2D::Create(16, 16)};
     for (int y = 0; y < 16; ++y)
         for (int x = 0; x < 16; ++x)
             textures[2]->SetPixel32(x, y, {uint8_t(x * 16), uint8_t(y * 16), 128, uint8_t((x + y) * 8)});
@@ -355,7 +374,8 @@ TEST(RenderSystem, RandomChangesGivePixelsIdenticalToAFullRedraw) {
     std::vector<Ref<SpriteRenderer>> sprites;
     std::vector<Ref<LineRenderer>> lines;
     auto addSprite = [&] {
-        auto* sr = MakeSprite(textures[size_t(pick(3))], {uni(-6, 6), uni(-4, 4), 0}, randomColor(), pick(6), uni(3, 12));
+        auto* sr = MakeSprite(textures[size_t(pick(3))], {uni(-6, 6), uni(-4, 4), 0}, randomColor(), pick(6),
+                              uni(3, 12));
         sr->gameObject()->layer = pick(4) == 0 ? 1 : 0;
         sprites.push_back(sr);
     };
@@ -380,12 +400,15 @@ TEST(RenderSystem, RandomChangesGivePixelsIdenticalToAFullRedraw) {
         }
         lines.push_back(lr);
     };
-    for (int i = 0; i < 12; ++i) addSprite();
-    for (int i = 0; i < 10; ++i) addLine();
-    // A picture far larger than the screen, so its triangles are cut for SDL.
+    for (int i = 0; i < 12; ++i)
+        addSprite();
+    for (int i = 0; i < 10; ++i)
+        addLine();
+    // A picture far larger than the screen.
     auto picture = Texture2D::Create(512, 384);
     for (int y = 0; y < 384; ++y)
-        for (int x = 0; x < 512; ++x) picture->SetPixel32(x, y, {uint8_t(x * 7), uint8_t(y * 5), uint8_t(x ^ y), 255});
+        for (int x = 0; x < 512; ++x)
+            picture->SetPixel32(x, y, {uint8_t(x * 7), uint8_t(y * 5), uint8_t(x ^ y), 255});
     picture->Apply();
     sprites.push_back(MakeSprite(picture, {uni(-2, 2), uni(-2, 2), 0}, {1, 1, 1, 0.7f}, pick(6), 3));
 
@@ -412,20 +435,36 @@ TEST(RenderSystem, RandomChangesGivePixelsIdenticalToAFullRedraw) {
         live(lines);
         int ops = pick(4); // 0 = an idle frame
         for (int k = 0; k < ops; ++k) {
-            int op = pick(20);
+            int op = pick(cached ? 21 : 20);
             if (!sprites.empty() && op < 7) {
                 SpriteRenderer* sr = sprites[size_t(pick(int(sprites.size())))].Get();
                 Transform* t = sr->transform();
                 switch (op) {
-                case 0: t->localPosition += Vector3(uni(-0.7f, 0.7f), uni(-0.7f, 0.7f), 0); break;
-                case 1: t->SetLocalEulerAngles({0, 0, uni(-30, 30)}); break;
-                case 2: sr->color = randomColor(); break;
-                case 3: sr->sortingOrder = pick(6); break;
-                case 4: sr->flipX = !sr->flipX; t->localScale = {uni(0.5f, 2), uni(0.5f, 2), 1}; break;
-                case 5: sr->sprite = Sprite::Create(textures[size_t(pick(3))], {1, 1, 4, 4}, {uni(0, 1), uni(0, 1)}, 4); break;
+                case 0:
+                    t->localPosition += Vector3(uni(-0.7f, 0.7f), uni(-0.7f, 0.7f), 0);
+                    break;
+                case 1:
+                    t->SetLocalEulerAngles({0, 0, uni(-30, 30)});
+                    break;
+                case 2:
+                    sr->color = randomColor();
+                    break;
+                case 3:
+                    sr->sortingOrder = pick(6);
+                    break;
+                case 4:
+                    sr->flipX = !sr->flipX;
+                    t->localScale = {uni(0.5f, 2), uni(0.5f, 2), 1};
+                    break;
+                case 5:
+                    sr->sprite =
+                        Sprite::Create(textures[size_t(pick(3))], {1, 1, 4, 4}, {uni(0, 1), uni(0, 1)}, 4);
+                    break;
                 case 6:
-                    if (pick(2)) sr->gameObject()->SetActive(!sr->gameObject()->activeSelf());
-                    else sr->SetEnabled(!sr->enabled());
+                    if (pick(2))
+                        sr->gameObject()->SetActive(!sr->gameObject()->activeSelf());
+                    else
+                        sr->SetEnabled(!sr->enabled());
                     break;
                 }
             } else if (!lines.empty() && op < 13) {
@@ -437,20 +476,37 @@ TEST(RenderSystem, RandomChangesGivePixelsIdenticalToAFullRedraw) {
                     lr->AddPosition(last + Vector3(uni(-0.8f, 0.8f), uni(-0.8f, 0.8f), 0));
                     break;
                 }
-                case 9: lr->startWidth = uni(0.05f, 0.8f); break;
-                case 10: lr->colorGradient = Gradient::Solid(randomColor()); break;
-                case 11: lr->sortingOrder = pick(6); lr->numCapVertices = pick(5); break;
-                case 12: lr->gameObject()->SetActive(!lr->gameObject()->activeSelf()); break;
+                case 9:
+                    lr->startWidth = uni(0.05f, 0.8f);
+                    break;
+                case 10:
+                    lr->colorGradient = Gradient::Solid(randomColor());
+                    break;
+                case 11:
+                    lr->sortingOrder = pick(6);
+                    lr->numCapVertices = pick(5);
+                    break;
+                case 12:
+                    lr->gameObject()->SetActive(!lr->gameObject()->activeSelf());
+                    break;
                 }
             } else {
                 switch (op) {
                 case 13:
-                    if (pick(2) && !sprites.empty()) Destroy(sprites[0]->gameObject());
-                    else if (!lines.empty()) Destroy(lines[0]->gameObject());
+                    if (pick(2) && !sprites.empty())
+                        Destroy(sprites[0]->gameObject());
+                    else if (!lines.empty())
+                        Destroy(lines[0]->gameObject());
                     break;
-                case 14: pick(2) ? addSprite() : addLine(); break;
-                case 15: main->transform()->localPosition += Vector3(uni(-0.3f, 0.3f), uni(-0.3f, 0.3f), 0); break;
-                case 16: (pick(2) ? main : inset)->orthographicSize = uni(2.5f, 6); break;
+                case 14:
+                    pick(2) ? addSprite() : addLine();
+                    break;
+                case 15:
+                    main->transform()->localPosition += Vector3(uni(-0.3f, 0.3f), uni(-0.3f, 0.3f), 0);
+                    break;
+                case 16:
+                    (pick(2) ? main : inset)->orthographicSize = uni(2.5f, 6);
+                    break;
                 case 17:
                     textures[1]->SetPixel32(pick(5), pick(7), {uint8_t(pick(256)), 0, 255, 255});
                     textures[1]->Apply();
@@ -463,6 +519,12 @@ TEST(RenderSystem, RandomChangesGivePixelsIdenticalToAFullRedraw) {
                     panel.dest.x = uni(0, 120);
                     overlay.color = randomColor();
                     break;
+                case 20:
+                    if (pick(3) == 0)
+                        main->pictureCache.enabled = false;
+                    else
+                        cacheMain();
+                    break;
                 }
             }
         }
@@ -473,13 +535,21 @@ TEST(RenderSystem, RandomChangesGivePixelsIdenticalToAFullRedraw) {
             auto cmp = CompareImages(a, b);
             FAIL() << "frame " << frame << ": " << cmp.Describe();
         }
-        EXPECT_EQ(damaged.ReadRenderTexture(*toTexture->targetTexture), full.ReadRenderTexture(*toTexture->targetTexture))
+        EXPECT_EQ(damaged.ReadRenderTexture(*toTexture->targetTexture),
+                  full.ReadRenderTexture(*toTexture->targetTexture))
             << "frame " << frame;
         ++compared;
     }
     EXPECT_EQ(compared, 240);
     overlay.DisableDrawing();
     panel.DisableDrawing();
+}
+
+TEST(RenderSystem, RandomChangesGivePixelsIdenticalToAFullRedraw) {
+    for (bool cached : {false, true}) {
+        SCOPED_TRACE(cached ? "through a picture cache" : "straight");
+        RandomChangesMatchAFullRedraw(cached);
+    }
 }
 
 TEST(RenderSystem, CamerasDrawInDepthOrderWithViewportsClearFlagsAndCulling) {
@@ -584,7 +654,8 @@ TEST(RenderSystem, TexturePixelsShowAfterApplyAndDestroyedRenderersVanish) {
     auto* sr = MakeSprite(tex, {0, 0, 0}, Color::white());
     s.Step();
     for (int y = 0; y < 10; ++y)
-        for (int x = 0; x < 10; ++x) tex->SetPixel32(x, y, {0, 255, 0, 255});
+        for (int x = 0; x < 10; ++x)
+            tex->SetPixel32(x, y, {0, 255, 0, 255});
     s.Step();
     EXPECT_TRUE(Near(At(s.Frame(), 80, 50), {255, 255, 255, 255})) << "not applied yet";
     tex->Apply();
@@ -608,4 +679,54 @@ TEST(RenderSystem, WithoutACameraTheScreenIsBlackAndCaptureIsUpright) {
     f = s.Frame();
     EXPECT_EQ(At(f, 10, 10), (Color32{255, 255, 255, 255})); // row 0 is the top row
     EXPECT_EQ(At(f, 10, 89), (Color32{0, 0, 0, 255}));
+}
+
+// A camera with a picture cache: panning and zooming redraw the view by one copy whatever has been
+// drawn, the picture lands where the camera puts it, a growing stroke redraws only its end (in
+// the cache and on screen), and a second camera drawing into a texture (a magnifier) still sees
+// the scene.
+TEST(RenderSystem, PictureCacheShowsTheSceneThroughOneCopy) {
+    Scene s(200, 100); // 10 pixels per unit
+    Camera* cam = MakeCamera(5, {0, 0, 0, 1});
+    cam->pictureCache.enabled = true;
+    cam->pictureCache.worldRect = {-10, -5, 20, 10};
+    cam->pictureCache.pixelsPerUnit = 25;
+    MakeSprite(WhiteSquare(20), {3, 2, 0}, {1, 0, 0, 1}); // 2x2 units around (3, 2)
+    std::vector<Vector3> pts;
+    for (int i = 0; i < 40; ++i)
+        pts.push_back({-8.0f + i * 0.2f, -2.0f + std::sin(i * 0.3f), 0});
+    for (int k = 0; k < 30; ++k)
+        MakeLine(pts, 0.2f, {0, 0.5f, 1, 1}, 2, k);
+    Camera* lens = MakeCamera(1, {1, 1, 1, 1}, "Lens");
+    lens->gameObject()->tag = "Untagged";
+    lens->transform()->localPosition = {3, 2, -10};
+    lens->targetTexture = RenderTexture::Create(40, 40);
+    s.Step();
+    Image f = s.Frame();
+    EXPECT_TRUE(Near(At(f, 130, 30), {255, 0, 0, 255}, 2)); // (3, 2) -> pixel (130, 30)
+    EXPECT_TRUE(Near(At(s.renderer->ReadRenderTexture(*lens->targetTexture), 20, 20), {255, 0, 0, 255}, 2));
+
+    cam->transform()->localPosition = {1, 0, -10}; // the sprite moves 10 px left on screen
+    s.Step();
+    const auto& st = s.renderer->LastFrameStats();
+    EXPECT_EQ(st.piecesDrawn, 1) << "one scaled copy";
+    EXPECT_EQ(st.dirtyPixels, 200 * 100);
+    f = s.Frame();
+    EXPECT_TRUE(Near(At(f, 120, 30), {255, 0, 0, 255}, 2));
+    EXPECT_TRUE(Near(At(f, 150, 30), {0, 0, 0, 255}, 2));
+
+    cam->orthographicSize = 2.5f; // 2x: 20 px per unit around (1, 0); the sprite centre at (140, 0)
+    s.Step();
+    EXPECT_EQ(s.renderer->LastFrameStats().piecesDrawn, 1);
+    EXPECT_TRUE(Near(At(s.Frame(), 140, 15), {255, 0, 0, 255}, 2));
+
+    s.Step();
+    EXPECT_EQ(s.renderer->LastFrameStats().dirtyRects, 0) << "idle";
+    LineRenderer* grow = MakeLine({{-1, -1, 0}, {-0.8f, -1, 0}}, 0.2f, {1, 1, 0, 1}, 2, 100);
+    s.Step();
+    for (int i = 0; i < 5; ++i) {
+        grow->AddPosition({-0.8f + 0.1f * float(i + 1), -1, 0});
+        s.Step();
+        EXPECT_LT(s.renderer->LastFrameStats().dirtyPixels, 200 * 100 / 10) << "point " << i;
+    }
 }

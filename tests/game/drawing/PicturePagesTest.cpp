@@ -321,7 +321,7 @@ TEST_F(PageRasterTest, ZoomingInRasterisesSharperOnlyWhenNeededAndHitsStayExact)
     EXPECT_EQ(raster->RasterScale(), first) << "the current raster stays until the sharper one is done";
     EXPECT_EQ(HitName({1.5f, 1.1f}), "sun");
     StepUntilSharp(raster);
-    EXPECT_NEAR(raster->RasterScale(), first * 3 * 1.25, 1e-3);
+    EXPECT_NEAR(raster->RasterScale(), first * 3 * 1.1, 1e-3);
     EXPECT_GT(CheckHitsMatchPixels(root), 5000);
     EXPECT_EQ(HitName({1.5f, 1.1f}), "sun");
 

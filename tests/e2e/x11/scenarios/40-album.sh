@@ -1,5 +1,5 @@
 # From the album: tap the third card, colour a part of the picture it opens, then the home button
-# back to the album.
+# back to the album; there Escape asks whether to leave, and the tick closes the app cleanly.
 StartApp
 WaitAlbum
 OpenPicture 3
@@ -26,4 +26,19 @@ sleep 0.2
 xdotool click 1
 WaitAlbum
 AppAlive
-Say "passed, back in the album"
+Say "back in the album; Escape, then the tick"
+xdotool key Escape
+sleep 0.8
+xdotool mousemove 770 505 # the tick, right of the cross on the question's card
+sleep 0.2
+xdotool click 1
+for _ in $(seq 50); do
+  kill -0 "$app_pid" 2>/dev/null || break
+  sleep 0.1
+done
+kill -0 "$app_pid" 2>/dev/null && Fail "the app is still running after the tick"
+rc=0
+wait "$app_pid" || rc=$?
+app_pid=""
+[ "$rc" -eq 0 ] || Fail "the app ended with status $rc"
+Say "passed, the app closed with status 0"

@@ -1,0 +1,112 @@
+// The album on the software backend at 1280 x 800, with the real scenes and content (the
+// catalogue repeated to 24 pictures, four pages of six): the frames of a page glide after a fling
+// (p50 / p99 / max over the frames of many glides, reported as counters), and the scene switches
+// a child makes: album to drawing scene (tap a card), drawing scene to album (home), each up to
+// its first frame on screen.
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdlib>
+#include <memory>
+#include <vector>
+
+#include "content/scenes/Scenes.h"
+#include "engine/Runtime.h"
+#include "engine/audio/AudioSystem.h"
+#include "engine/platform/null/OffscreenDevice.h"
+#include "engine/render/RenderSystem.h"
+#include "engine/scene/World.h"
+#include "engine/ui/EventSystem.h"
+#include "game/album/ScrollScriptSlider.h"
+#include "game/album/ShapesManager.h"
+
+using namespace Korvane::Engine;
+using namespace Korvane::Crellune::Logic;
+
+namespace {
+
+struct App {
+    ScriptedInput input;
+    std::unique_ptr<OffscreenDevice> device;
+    std::unique_ptr<Runtime> engine;
+    UI::EventSystem events;
+    std::unique_ptr<RenderSystem> renderer;
+
+    App() {
+        setenv("SDL_VIDEODRIVER", "dummy", 0);
+        setenv("SDL_AUDIODRIVER", "dummy", 0);
+        device = OffscreenDevice::Create(1280, 800);
+        engine = std::make_unique<Runtime>(&input);
+        renderer = std::make_unique<RenderSystem>(device.get());
+        engine->AddSystem(&events);
+        engine->AddSystem(renderer.get());
+        RegisterAllScenes();
+        engine->LoadSceneNow(kLogoSceneName);
+        Frames(2); // the catalogue is read after the logo's first frame
+        ShapesManager* catalogue = ShapesManager::instance.Get();
+        const size_t authored = catalogue->shapes.size();
+        for (size_t i = authored; i < 24; ++i) catalogue->shapes.push_back(catalogue->shapes[i % authored]);
+        Open(kAlbumSceneName);
+    }
+    void Frames(int n) {
+        for (int i = 0; i < n; ++i) engine->Step(1.0f / 60.0f);
+    }
+    // Loads a scene and draws its first frame.
+    void Open(const char* scene) {
+        engine->LoadSceneNow(scene);
+        Frames(1);
+    }
+};
+
+App& TheApp() {
+    static App app;
+    return app;
+}
+
+void Percentiles(benchmark::State& state, std::vector<double>& ms) {
+    if (ms.empty()) return;
+    std::sort(ms.begin(), ms.end());
+    state.counters["p50_ms"] = ms[ms.size() / 2];
+    state.counters["p99_ms"] = ms[std::min(ms.size() - 1, ms.size() * 99 / 100)];
+    state.counters["max_ms"] = ms.back();
+}
+
+void BM_AlbumPageGlide(benchmark::State& state) {
+    App& app = TheApp();
+    app.Open(kAlbumSceneName);
+    app.Frames(5);
+    auto* slider = FindObjectOfType<ScrollScriptSlider>();
+    std::vector<double> ms;
+    int frame = 0;
+    for (auto _ : state) {
+        if (frame++ % 45 == 0) slider->NextGroup(); // a fling: the glide takes about 40 frames
+        const auto t0 = std::chrono::steady_clock::now();
+        app.engine->Step(1.0f / 60.0f);
+        ms.push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count());
+    }
+    Percentiles(state, ms);
+}
+BENCHMARK(BM_AlbumPageGlide)->Iterations(1800)->Unit(benchmark::kMillisecond);
+
+// One scene switch `from` -> `to` per iteration, timed from the load to the first frame drawn.
+void Switch(benchmark::State& state, const char* from, const char* to) {
+    App& app = TheApp();
+    std::vector<double> ms;
+    for (auto _ : state) {
+        state.PauseTiming();
+        app.Open(from);
+        app.Frames(3);
+        state.ResumeTiming();
+        const auto t0 = std::chrono::steady_clock::now();
+        app.Open(to);
+        ms.push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count());
+    }
+    Percentiles(state, ms);
+}
+void BM_AlbumToPicture(benchmark::State& state) { Switch(state, kAlbumSceneName, kGameSceneName); }
+void BM_PictureToAlbum(benchmark::State& state) { Switch(state, kGameSceneName, kAlbumSceneName); }
+BENCHMARK(BM_AlbumToPicture)->Iterations(40)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_PictureToAlbum)->Iterations(40)->Unit(benchmark::kMillisecond);
+
+} // namespace

@@ -1,0 +1,87 @@
+// DamageTracker: which pixel boxes of one render target must be redrawn this frame.
+//
+// Whatever is drawn is remembered as pieces: a stable `sub` key within its owner, a hash of
+// everything that reaches the pixels, and the pixel box it covers. Comparing an owner's pieces
+// of last frame with this frame's marks the boxes of pieces that appeared, vanished or changed
+// (old and new box both). Boxes are clipped to the target; Merge() joins overlapping boxes until
+// none overlap, and falls back to one box around everything when changes are scattered widely.
+// Plain data, no rendering: tested on its own.
+#pragma once
+
+#include <cstdint>
+#include <unordered_map>
+#include <vector>
+
+#include "engine/render/Image.h"
+
+namespace Korvane::Engine {
+
+RectInt IntersectRect(const RectInt& a, const RectInt& b);
+RectInt UnionRect(const RectInt& a, const RectInt& b);
+bool RectsOverlap(const RectInt& a, const RectInt& b);
+
+class DamageTracker {
+  public:
+    void Reset(int width, int height);
+    int Width() const { return width; }
+    int Height() const { return height; }
+
+    void Add(const RectInt& box);
+    // Every box of `pieces` (an owner that vanished).
+    template <class Piece> void AddAll(const std::vector<Piece>& pieces) {
+        for (const Piece& p : pieces)
+            Add(p.box);
+    }
+    // Marks what differs between an owner's pieces of last frame and of this frame.
+    template <class Piece> void Compare(const std::vector<Piece>& before, const std::vector<Piece>& after);
+
+    // Joins overlapping boxes; many scattered boxes become one.
+    void Merge();
+    const std::vector<RectInt>& Boxes() const { return boxes; }
+    bool Empty() const { return boxes.empty(); }
+    // Replaces everything with one box over the whole target.
+    void AddEverything();
+
+    static constexpr size_t mostBoxes = 48;
+
+  private:
+    int width = 0, height = 0;
+    std::vector<RectInt> boxes;
+    std::unordered_map<uint64_t, size_t> scratch;
+};
+
+template <class Piece>
+void DamageTracker::Compare(const std::vector<Piece>& before, const std::vector<Piece>& after) {
+    bool sameSubs = before.size() == after.size();
+    for (size_t i = 0; sameSubs && i < before.size(); ++i)
+        sameSubs = before[i].sub == after[i].sub;
+    if (sameSubs) {
+        for (size_t i = 0; i < before.size(); ++i)
+            if (before[i].hash != after[i].hash || !(before[i].box == after[i].box)) {
+                Add(before[i].box);
+                Add(after[i].box);
+            }
+        return;
+    }
+    scratch.clear();
+    scratch.reserve(before.size());
+    for (size_t i = 0; i < before.size(); ++i)
+        scratch[before[i].sub] = i;
+    for (const Piece& p : after) {
+        auto it = scratch.find(p.sub);
+        if (it == scratch.end()) {
+            Add(p.box);
+            continue;
+        }
+        const Piece& old = before[it->second];
+        if (old.hash != p.hash || !(old.box == p.box)) {
+            Add(old.box);
+            Add(p.box);
+        }
+        scratch.erase(it);
+    }
+    for (auto& [sub, i] : scratch)
+        Add(before[i].box);
+}
+
+} // namespace Korvane::Engine

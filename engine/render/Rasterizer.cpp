@@ -1,0 +1,415 @@
+#include "engine/render/Rasterizer.h"
+
+#include <algorithm>
+#include <cmath>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
+namespace Korvane::Engine {
+
+void Bitmap::Resize(int w, int h) {
+    width = std::max(0, w);
+    height = std::max(0, h);
+    pixels.assign(size_t(width) * size_t(height), 0u);
+}
+
+Image Bitmap::ToImage(bool opaque) const {
+    Image out(width, height);
+    Color32* dst = out.Pixels().data();
+    for (size_t i = 0; i < pixels.size(); ++i) {
+        Color32 c = Raster::Unpremultiply(pixels[i]);
+        if (opaque) c.a = 255;
+        dst[i] = c;
+    }
+    return out;
+}
+
+void Bitmap::FromImage(const Image& image) {
+    width = image.Width();
+    height = image.Height();
+    pixels.resize(size_t(width) * size_t(height));
+    const Color32* src = image.Pixels().data();
+    for (size_t i = 0; i < pixels.size(); ++i)
+        pixels[i] = Raster::Premultiply(src[i]);
+}
+
+namespace Raster {
+
+namespace {
+
+// x / 255 rounded, for two 8-bit products packed at bits 0 and 16.
+inline uint32_t Div255Pair(uint32_t x) {
+    return ((x + 0x00800080u + ((x >> 8) & 0x00FF00FFu)) >> 8) & 0x00FF00FFu;
+}
+
+inline uint32_t Div255(uint32_t x) {
+    return (x + 128 + ((x + 128) >> 8)) >> 8;
+}
+
+// Every channel of a premultiplied pixel times k / 255.
+inline uint32_t Scale(uint32_t p, uint32_t k) {
+    return Div255Pair((p & 0x00FF00FFu) * k) | (Div255Pair(((p >> 8) & 0x00FF00FFu) * k) << 8);
+}
+
+inline int Ceil(double v) {
+    int i = int(v);
+    return i + (v > double(i) ? 1 : 0);
+}
+
+// Keeps coordinates where the int conversions below are defined.
+inline float Tame(float v) {
+    return v > -1e7f ? (v < 1e7f ? v : 1e7f) : -1e7f;
+}
+
+inline uint8_t Byte(float v) {
+    return v <= 0 ? 0 : v >= 255 ? 255 : uint8_t(v + 0.5f);
+}
+
+// An attribute across a triangle: value = base + dx * x + dy * y at pixel centres.
+struct Plane {
+    float dx = 0, dy = 0, base = 0;
+    void Set(float fa, float fb, float fc, const RasterVertex& a, const RasterVertex& b,
+             const RasterVertex& c, float invArea) {
+        float e1x = b.x - a.x, e1y = b.y - a.y, e2x = c.x - a.x, e2y = c.y - a.y;
+        dx = ((fb - fa) * e2y - (fc - fa) * e1y) * invArea;
+        dy = ((fc - fa) * e1x - (fb - fa) * e2x) * invArea;
+        base = fa - dx * a.x - dy * a.y;
+    }
+    float Row(int y) const { return base + dy * (float(y) + 0.5f) + dx * 0.5f; }
+};
+
+inline void BlendSpan(uint32_t* row, int x0, int x1, uint32_t src) {
+    uint32_t a = src >> 24;
+    if (a == 255) {
+        std::fill(row + x0, row + x1, src);
+        return;
+    }
+    if (src == 0) return;
+    uint32_t ia = 255 - a;
+    for (int x = x0; x < x1; ++x)
+        row[x] = src + Scale(row[x], ia);
+}
+
+uint32_t SampleNearest(const Bitmap& t, float u, float v) {
+    int x = int(std::floor(u * float(t.width))), y = int(std::floor(v * float(t.height)));
+    x = std::clamp(x, 0, t.width - 1);
+    y = std::clamp(y, 0, t.height - 1);
+    return t.pixels[size_t(y) * size_t(t.width) + size_t(x)];
+}
+
+inline uint32_t Lerp(uint32_t a, uint32_t b, uint32_t f) { // f in 0..256
+    uint32_t rb = ((a & 0x00FF00FFu) * (256 - f) + (b & 0x00FF00FFu) * f) >> 8;
+    uint32_t ag = (((a >> 8) & 0x00FF00FFu) * (256 - f) + ((b >> 8) & 0x00FF00FFu) * f) >> 8;
+    return (rb & 0x00FF00FFu) | ((ag & 0x00FF00FFu) << 8);
+}
+
+// a + (b - a) * w / 128 per channel, w in 0..128.
+inline uint32_t LerpDown(uint32_t a, uint32_t b, uint32_t w) {
+    uint32_t out = 0;
+    for (int shift = 0; shift < 32; shift += 8) {
+        int ca = int((a >> shift) & 255), cb = int((b >> shift) & 255);
+        out |= uint32_t(ca + (((cb - ca) * int(w)) >> 7)) << shift;
+    }
+    return out;
+}
+
+void LerpRows(const uint32_t* a, const uint32_t* b, uint32_t* out, int n, uint32_t w) {
+    int i = 0;
+#if defined(__SSE2__)
+    const __m128i zero = _mm_setzero_si128(), weight = _mm_set1_epi16(short(w));
+    for (; i + 4 <= n; i += 4) {
+        __m128i pa = _mm_loadu_si128(reinterpret_cast<const __m128i*>(a + i));
+        __m128i pb = _mm_loadu_si128(reinterpret_cast<const __m128i*>(b + i));
+        __m128i alo = _mm_unpacklo_epi8(pa, zero), ahi = _mm_unpackhi_epi8(pa, zero);
+        __m128i blo = _mm_unpacklo_epi8(pb, zero), bhi = _mm_unpackhi_epi8(pb, zero);
+        __m128i lo = _mm_add_epi16(alo, _mm_srai_epi16(_mm_mullo_epi16(_mm_sub_epi16(blo, alo), weight), 7));
+        __m128i hi = _mm_add_epi16(ahi, _mm_srai_epi16(_mm_mullo_epi16(_mm_sub_epi16(bhi, ahi), weight), 7));
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(out + i), _mm_packus_epi16(lo, hi));
+    }
+#endif
+    for (; i < n; ++i)
+        out[i] = LerpDown(a[i], b[i], w);
+}
+
+// Bilinear sample at texel coordinates (x, y) of texel centres; edges clamp.
+inline uint32_t SampleAt(const Bitmap& t, double x, double y) {
+    double fx = std::floor(x), fy = std::floor(y);
+    int ix = int(fx), iy = int(fy);
+    uint32_t wx = uint32_t((x - fx) * 256.0 + 0.5), wy = uint32_t((y - fy) * 256.0 + 0.5);
+    int x0 = std::clamp(ix, 0, t.width - 1), x1 = std::clamp(ix + 1, 0, t.width - 1);
+    int y0 = std::clamp(iy, 0, t.height - 1), y1 = std::clamp(iy + 1, 0, t.height - 1);
+    const uint32_t* r0 = t.Row(y0);
+    const uint32_t* r1 = t.Row(y1);
+    return Lerp(Lerp(r0[x0], r0[x1], wx), Lerp(r1[x0], r1[x1], wx), wy);
+}
+
+uint32_t SampleBilinear(const Bitmap& t, float u, float v) {
+    return SampleAt(t, double(u) * t.width - 0.5, double(v) * t.height - 0.5);
+}
+
+// Premultiplied texel times a straight colour.
+inline uint32_t Modulate(uint32_t texel, Color32 c) {
+    if (c.r == 255 && c.g == 255 && c.b == 255 && c.a == 255) return texel;
+    uint32_t ta = texel >> 24, tr = (texel >> 16) & 255, tg = (texel >> 8) & 255, tb = texel & 255;
+    uint32_t a = Div255(ta * c.a);
+    uint32_t r = Div255(tr * Div255(uint32_t(c.r) * c.a)), g = Div255(tg * Div255(uint32_t(c.g) * c.a)),
+             b = Div255(tb * Div255(uint32_t(c.b) * c.a));
+    return a << 24 | r << 16 | g << 8 | b;
+}
+
+struct Span {
+    int y, x0, x1;
+};
+
+// Walks the rows of a triangle (vertices sorted by y) within [cx0, cx1) x [cy0, cy1), calling
+// fill(y, x0, x1) for every non-empty span. Edges are evaluated from their upper end with the
+// same arithmetic whichever triangle they belong to, so neighbours meet exactly.
+template <class Fill>
+void Walk(const RasterVertex& a, const RasterVertex& b, const RasterVertex& c, int cx0, int cx1, int cy0,
+          int cy1, bool longLeft, Fill&& fill) {
+    double ax = a.x, ay = a.y, bx = b.x, by = b.y, cxv = c.x, cyv = c.y;
+    double sAC = (cxv - ax) / (cyv - ay);
+    double sAB = by > ay ? (bx - ax) / (by - ay) : 0;
+    double sBC = cyv > by ? (cxv - bx) / (cyv - by) : 0;
+    for (int y = cy0; y < cy1; ++y) {
+        double yc = double(y) + 0.5;
+        double xLong = ax + (yc - ay) * sAC;
+        double xShort = yc < by ? ax + (yc - ay) * sAB : bx + (yc - by) * sBC;
+        double xl = longLeft ? xLong : xShort, xr = longLeft ? xShort : xLong;
+        int x0 = std::max(cx0, Ceil(xl - 0.5)), x1 = std::min(cx1, Ceil(xr - 0.5));
+        if (x0 < x1) fill(y, x0, x1);
+    }
+}
+
+void DrawTriangle(Bitmap& bitmap, const RectInt& clip, RasterVertex a, RasterVertex b, RasterVertex c,
+                  const TextureView* tex) {
+    if (!std::isfinite(a.x + a.y + b.x + b.y + c.x + c.y)) return; // a NaN or infinity among them
+    a.x = Tame(a.x), a.y = Tame(a.y), b.x = Tame(b.x), b.y = Tame(b.y), c.x = Tame(c.x), c.y = Tame(c.y);
+    float minX = std::min({a.x, b.x, c.x}), maxX = std::max({a.x, b.x, c.x});
+    int px0 = std::max(clip.x, Ceil(double(minX) - 0.5)),
+        px1 = std::min(clip.x + clip.width, Ceil(double(maxX) - 0.5));
+    if (px0 >= px1) return;
+    if (b.y < a.y) std::swap(a, b);
+    if (c.y < a.y) std::swap(a, c);
+    if (c.y < b.y) std::swap(b, c);
+    int py0 = std::max(clip.y, Ceil(double(a.y) - 0.5)),
+        py1 = std::min(clip.y + clip.height, Ceil(double(c.y) - 0.5));
+    if (py0 >= py1) return;
+    float area = (b.x - a.x) * (c.y - a.y) - (b.y - a.y) * (c.x - a.x);
+    if (area == 0) return;
+    bool longLeft = area > 0; // the middle vertex lies right of the long edge (y points down)
+
+    const Bitmap* texture = tex && tex->bitmap && !tex->bitmap->Empty() ? tex->bitmap : nullptr;
+    bool flat = a.color == b.color && a.color == c.color;
+    if (!texture && flat) {
+        uint32_t src = Premultiply(a.color);
+        if (src == 0) return;
+        Walk(a, b, c, px0, px1, py0, py1, longLeft,
+             [&](int y, int x0, int x1) { BlendSpan(bitmap.Row(y), x0, x1, src); });
+        return;
+    }
+    float invArea = 1.0f / area;
+    if (!texture) {
+        bool sameRgb = a.color.r == b.color.r && a.color.r == c.color.r && a.color.g == b.color.g &&
+                       a.color.g == c.color.g && a.color.b == b.color.b && a.color.b == c.color.b;
+        Plane pa;
+        pa.Set(a.color.a, b.color.a, c.color.a, a, b, c, invArea);
+        if (sameRgb) { // alpha ramps: the anti-aliasing feathers
+            uint32_t rgb = uint32_t(a.color.r) << 16 | uint32_t(a.color.g) << 8 | a.color.b;
+            uint32_t opaque = 0xFF000000u | rgb;
+            Walk(a, b, c, px0, px1, py0, py1, longLeft, [&](int y, int x0, int x1) {
+                uint32_t* row = bitmap.Row(y);
+                float base = pa.Row(y);
+                for (int x = x0; x < x1; ++x) {
+                    uint32_t al = Byte(base + pa.dx * float(x));
+                    if (al == 0) continue;
+                    row[x] = al == 255 ? opaque : Scale(opaque, al) + Scale(row[x], 255 - al);
+                }
+            });
+            return;
+        }
+        Plane pr, pg, pb;
+        pr.Set(a.color.r, b.color.r, c.color.r, a, b, c, invArea);
+        pg.Set(a.color.g, b.color.g, c.color.g, a, b, c, invArea);
+        pb.Set(a.color.b, b.color.b, c.color.b, a, b, c, invArea);
+        Walk(a, b, c, px0, px1, py0, py1, longLeft, [&](int y, int x0, int x1) {
+            uint32_t* row = bitmap.Row(y);
+            float ra = pa.Row(y), rr = pr.Row(y), rg = pg.Row(y), rb = pb.Row(y);
+            for (int x = x0; x < x1; ++x) {
+                float fx = float(x);
+                Color32 col{Byte(rr + pr.dx * fx), Byte(rg + pg.dx * fx), Byte(rb + pb.dx * fx),
+                            Byte(ra + pa.dx * fx)};
+                row[x] = Over(Premultiply(col), row[x]);
+            }
+        });
+        return;
+    }
+
+    Plane pu, pv;
+    pu.Set(a.u, b.u, c.u, a, b, c, invArea);
+    pv.Set(a.v, b.v, c.v, a, b, c, invArea);
+    bool bilinear = tex->bilinear;
+    Plane pr, pg, pb, pa;
+    if (!flat) {
+        pr.Set(a.color.r, b.color.r, c.color.r, a, b, c, invArea);
+        pg.Set(a.color.g, b.color.g, c.color.g, a, b, c, invArea);
+        pb.Set(a.color.b, b.color.b, c.color.b, a, b, c, invArea);
+        pa.Set(a.color.a, b.color.a, c.color.a, a, b, c, invArea);
+    }
+    Color32 tint = a.color;
+    Walk(a, b, c, px0, px1, py0, py1, longLeft, [&](int y, int x0, int x1) {
+        uint32_t* row = bitmap.Row(y);
+        float ru = pu.Row(y), rv = pv.Row(y);
+        float rr = 0, rg = 0, rb = 0, ra = 0;
+        if (!flat) rr = pr.Row(y), rg = pg.Row(y), rb = pb.Row(y), ra = pa.Row(y);
+        for (int x = x0; x < x1; ++x) {
+            float fx = float(x);
+            float u = ru + pu.dx * fx, v = rv + pv.dx * fx;
+            uint32_t texel = bilinear ? SampleBilinear(*texture, u, v) : SampleNearest(*texture, u, v);
+            Color32 col = flat ? tint
+                               : Color32{Byte(rr + pr.dx * fx), Byte(rg + pg.dx * fx), Byte(rb + pb.dx * fx),
+                                         Byte(ra + pa.dx * fx)};
+            uint32_t src = Modulate(texel, col);
+            if (src) row[x] = Over(src, row[x]);
+        }
+    });
+}
+
+} // namespace
+
+uint32_t Premultiply(Color32 c) {
+    if (c.a == 255) return 0xFF000000u | uint32_t(c.r) << 16 | uint32_t(c.g) << 8 | c.b;
+    if (c.a == 0) return 0;
+    return uint32_t(c.a) << 24 | Div255(uint32_t(c.r) * c.a) << 16 | Div255(uint32_t(c.g) * c.a) << 8 |
+           Div255(uint32_t(c.b) * c.a);
+}
+
+Color32 Unpremultiply(uint32_t p) {
+    uint32_t a = p >> 24;
+    if (a == 255) return {uint8_t(p >> 16), uint8_t(p >> 8), uint8_t(p), 255};
+    if (a == 0) return {0, 0, 0, 0};
+    auto un = [&](uint32_t c) { return uint8_t(std::min<uint32_t>(255, (c * 255 + a / 2) / a)); };
+    return {un((p >> 16) & 255), un((p >> 8) & 255), un(p & 255), uint8_t(a)};
+}
+
+uint32_t Over(uint32_t src, uint32_t dst) {
+    uint32_t a = src >> 24;
+    if (a == 255) return src;
+    return src + Scale(dst, 255 - a);
+}
+
+void Fill(Bitmap& bitmap, const RectInt& rect, uint32_t argb) {
+    int x0 = std::max(rect.x, 0), y0 = std::max(rect.y, 0);
+    int x1 = std::min(rect.x + rect.width, bitmap.width), y1 = std::min(rect.y + rect.height, bitmap.height);
+    for (int y = y0; y < y1; ++y)
+        std::fill(bitmap.Row(y) + x0, bitmap.Row(y) + std::max(x0, x1), argb);
+}
+
+void DrawTriangles(Bitmap& bitmap, const RectInt& clipRect, const RasterVertex* vertices, const int* indices,
+                   int indexCount, const TextureView* texture) {
+    int x0 = std::max(clipRect.x, 0), y0 = std::max(clipRect.y, 0);
+    int x1 = std::min(clipRect.x + clipRect.width, bitmap.width),
+        y1 = std::min(clipRect.y + clipRect.height, bitmap.height);
+    if (x0 >= x1 || y0 >= y1) return;
+    RectInt clip{x0, y0, x1 - x0, y1 - y0};
+    for (int i = 0; i + 2 < indexCount; i += 3)
+        DrawTriangle(bitmap, clip, vertices[indices[i]], vertices[indices[i + 1]], vertices[indices[i + 2]],
+                     texture);
+}
+
+void ScaledCopy(Bitmap& dest, const RectInt& clip, const Bitmap& source, double originX, double originY,
+                double stepX, double stepY, bool blend) {
+    if (source.Empty()) return;
+    int x0 = std::max(clip.x, 0), y0 = std::max(clip.y, 0);
+    int x1 = std::min(clip.x + clip.width, dest.width), y1 = std::min(clip.y + clip.height, dest.height);
+    if (x0 >= x1 || y0 >= y1) return;
+    // Every row samples the same columns: their texels and weights are worked out once.
+    struct Column {
+        int a, b;
+        uint32_t w;
+    };
+    thread_local std::vector<Column> columns;
+    columns.resize(size_t(x1 - x0));
+    for (int x = x0; x < x1; ++x) {
+        double sx = originX + (double(x) + 0.5) * stepX - 0.5;
+        double fx = std::floor(sx);
+        int ix = int(std::clamp(fx, -2.0, double(source.width) + 1));
+        uint32_t w = uint32_t((sx - fx) * 256.0 + 0.5);
+        if (w == 256) ++ix, w = 0;
+        columns[size_t(x - x0)] = {std::clamp(ix, 0, source.width - 1),
+                                   std::clamp(ix + 1, 0, source.width - 1), w};
+    }
+    // Rows are filtered across once each (two kept: consecutive rows mostly share them), then
+    // blended down.
+    thread_local std::vector<uint32_t> rowBuffers[2];
+    int rowIndex[2] = {-1, -1};
+    const int n = x1 - x0;
+    auto filterRow = [&](int k, int sy) {
+        rowBuffers[k].resize(size_t(n));
+        rowIndex[k] = sy;
+        const uint32_t* r = source.Row(sy);
+        uint32_t* out = rowBuffers[k].data();
+        const Column* col = columns.data();
+        for (int i = 0; i < n; ++i)
+            out[i] = col[i].w ? Lerp(r[col[i].a], r[col[i].b], col[i].w) : r[col[i].a];
+    };
+    for (int y = y0; y < y1; ++y) {
+        double sy = originY + (double(y) + 0.5) * stepY - 0.5;
+        double fy = std::floor(sy);
+        int iy = int(std::clamp(fy, -2.0, double(source.height) + 1));
+        uint32_t wy = uint32_t((sy - fy) * 128.0 + 0.5);
+        if (wy == 128) ++iy, wy = 0;
+        int ia = std::clamp(iy, 0, source.height - 1), ib = std::clamp(iy + 1, 0, source.height - 1);
+        if (ia == ib) wy = 0;
+        // Rows only move down, so last row's lower line is often this row's upper one.
+        if (rowIndex[0] != ia) {
+            if (rowIndex[1] == ia) {
+                std::swap(rowBuffers[0], rowBuffers[1]);
+                std::swap(rowIndex[0], rowIndex[1]);
+            } else {
+                filterRow(0, ia);
+            }
+        }
+        if (wy && rowIndex[1] != ib) filterRow(1, ib);
+        const uint32_t* top = rowBuffers[0].data();
+        const uint32_t* bottom = wy ? rowBuffers[1].data() : top;
+        uint32_t* out = dest.Row(y) + x0;
+        if (blend) {
+            for (int i = 0; i < n; ++i)
+                out[i] = Over(wy ? LerpDown(top[i], bottom[i], wy) : top[i], out[i]);
+        } else if (!wy) {
+            std::copy(top, top + n, out);
+        } else {
+            LerpRows(top, bottom, out, n, wy);
+        }
+    }
+}
+
+void DownsampleRect(const Bitmap& source, Bitmap& dest, const RectInt& rect) {
+    int x0 = std::max(0, rect.x / 2), y0 = std::max(0, rect.y / 2);
+    int x1 = std::min(dest.width, (rect.x + rect.width + 1) / 2),
+        y1 = std::min(dest.height, (rect.y + rect.height + 1) / 2);
+    for (int y = y0; y < y1; ++y) {
+        const uint32_t* s0 = source.Row(std::min(2 * y, source.height - 1));
+        const uint32_t* s1 = source.Row(std::min(2 * y + 1, source.height - 1));
+        uint32_t* out = dest.Row(y);
+        for (int x = x0; x < x1; ++x) {
+            int xa = std::min(2 * x, source.width - 1), xb = std::min(2 * x + 1, source.width - 1);
+            uint32_t p[4] = {s0[xa], s0[xb], s1[xa], s1[xb]};
+            uint32_t rb = 0, ag = 0;
+            for (uint32_t q : p) {
+                rb += q & 0x00FF00FFu;
+                ag += (q >> 8) & 0x00FF00FFu;
+            }
+            rb = ((rb + 0x00020002u) >> 2) & 0x00FF00FFu;
+            ag = ((ag + 0x00020002u) >> 2) & 0x00FF00FFu;
+            out[x] = rb | ag << 8;
+        }
+    }
+}
+
+} // namespace Raster
+
+} // namespace Korvane::Engine

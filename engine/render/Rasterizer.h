@@ -1,0 +1,77 @@
+// Rasterizer: the engine's own pixel pipeline. Everything the cameras draw is filled here into
+// Bitmap buffers; the graphics device only shows the finished frame.
+//
+// - Bitmap: premultiplied ARGB8888 pixels (0xAARRGGBB in a uint32_t), row 0 at the top.
+// - Triangles: pixel-centre sampling with a top-left rule, so triangles sharing an edge cover
+//   every pixel along it exactly once; zero-area triangles and ones between pixel centres are
+//   skipped before any set-up. Vertex colours are straight alpha and interpolate across the
+//   triangle (the line feathers that anti-alias edges are such alpha ramps); a texture is
+//   sampled nearest or bilinear (premultiplied, edges clamped) and multiplied by the colour.
+//   The result is composited source-over in premultiplied alpha.
+// - Every pixel's value is computed from the triangle alone, never from where a span starts, so
+//   drawing clipped to any rectangle gives the same pixels as drawing whole (damage tracking
+//   relies on it).
+// - ScaledCopy: one bilinear copy of a bitmap region onto another (the picture cache on screen).
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+#include "engine/core/Math.h"
+#include "engine/render/Image.h"
+
+namespace Korvane::Engine {
+
+struct Bitmap {
+    int width = 0, height = 0;
+    std::vector<uint32_t> pixels;
+
+    void Resize(int w, int h);
+    bool Empty() const { return width <= 0 || height <= 0; }
+    uint32_t* Row(int y) { return pixels.data() + size_t(y) * size_t(width); }
+    const uint32_t* Row(int y) const { return pixels.data() + size_t(y) * size_t(width); }
+    // Straight-alpha RGBA copy (row 0 at the top); `opaque` forces alpha to 255.
+    Image ToImage(bool opaque) const;
+    // Premultiplied copy of a straight-alpha image.
+    void FromImage(const Image& image);
+};
+
+struct RasterVertex {
+    float x = 0, y = 0; // target pixels, top-left origin
+    Color32 color;      // straight alpha
+    float u = 0, v = 0; // 0..1 across the texture
+};
+
+struct TextureView {
+    const Bitmap* bitmap = nullptr;
+    bool bilinear = true;
+};
+
+namespace Raster {
+
+uint32_t Premultiply(Color32 c);
+Color32 Unpremultiply(uint32_t argb);
+// Source-over of premultiplied pixels.
+uint32_t Over(uint32_t src, uint32_t dst);
+
+// Sets every pixel of `rect` (clipped to the bitmap) to `argb`.
+void Fill(Bitmap& bitmap, const RectInt& rect, uint32_t argb);
+
+// Triangles given by `indexCount` indices into `vertices`, clipped to `clip`. Without a texture
+// (or with an empty one) the vertex colours are drawn.
+void DrawTriangles(Bitmap& bitmap, const RectInt& clip, const RasterVertex* vertices, const int* indices,
+                   int indexCount, const TextureView* texture);
+
+// Destination pixel centre (x + 0.5, y + 0.5) samples `source` at
+// (originX + (x + 0.5) * stepX, originY + (y + 0.5) * stepY), bilinear, edges clamped; within
+// `clip`. `blend` composites over what is there, else the pixels are replaced.
+void ScaledCopy(Bitmap& dest, const RectInt& clip, const Bitmap& source, double originX, double originY,
+                double stepX, double stepY, bool blend);
+
+// Half-size level of `source` restricted to `rect` (in source pixels): each destination pixel is
+// the average of its 2x2 source pixels (edges repeat). `dest` must be the half size, rounded up.
+void DownsampleRect(const Bitmap& source, Bitmap& dest, const RectInt& rect);
+
+} // namespace Raster
+
+} // namespace Korvane::Engine

@@ -1,0 +1,339 @@
+#include "engine/render/RenderPieces.h"
+
+#include "engine/render/DamageTracker.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/scene/GameObject.h"
+#include "engine/scene/Transform.h"
+
+namespace Korvane::Engine::detail {
+
+namespace {
+
+// Triangles per line piece: small enough that a growing stroke redraws little, large enough
+// that the bookkeeping stays small beside the pixels.
+constexpr int trianglesPerPiece = 64;
+
+uint8_t To8(float v) {
+    if (!(v > 0)) return 0;
+    if (v >= 1) return 255;
+    return uint8_t(v * 255.0f + 0.5f);
+}
+
+// Pixel box around vertices: one pixel of margin beyond what a triangle can cover.
+struct BoxBuilder {
+    float minX = 1e30f, minY = 1e30f, maxX = -1e30f, maxY = -1e30f;
+    void Add(const RasterVertex& p) {
+        minX = std::min(minX, p.x);
+        minY = std::min(minY, p.y);
+        maxX = std::max(maxX, p.x);
+        maxY = std::max(maxY, p.y);
+    }
+    RectInt Box(const RectInt& limit) const {
+        if (!(minX <= maxX) || !(minY <= maxY)) return {};
+        float x0 = std::max(std::floor(minX) - 1.0f, float(limit.x)),
+              y0 = std::max(std::floor(minY) - 1.0f, float(limit.y));
+        float x1 = std::min(std::ceil(maxX) + 1.0f, float(limit.xMax())),
+              y1 = std::min(std::ceil(maxY) + 1.0f, float(limit.yMax()));
+        if (!(x1 > x0) || !(y1 > y0)) return {};
+        return {int(x0), int(y0), int(x1 - x0), int(y1 - y0)};
+    }
+};
+
+void HashTexture(Hasher& h, const Texture* t) {
+    if (!t) {
+        h.U64(0);
+        return;
+    }
+    h.U64(t->id());
+    h.U64(t->version());
+    h.Word(uint32_t(t->filterMode));
+}
+
+void HashMipLevel(Hasher& h, int level) {
+    if (level > 0) h.Word(uint32_t(level) | 0x4d000000u);
+}
+
+} // namespace
+
+Color32 ToColor32Clamped(const Color& c) {
+    return {To8(c.r), To8(c.g), To8(c.b), To8(c.a)};
+}
+
+bool LineInputs::SameExceptGradient(const LineInputs& o) const {
+    return positionsVersion == o.positionsVersion && worldSpace == o.worldSpace &&
+           (worldSpace || (position == o.position && scale == o.scale && rotation == o.rotation)) &&
+           style.startWidth == o.style.startWidth && style.endWidth == o.style.endWidth &&
+           style.numCapVertices == o.style.numCapVertices &&
+           style.numCornerVertices == o.style.numCornerVertices && style.textureMode == o.style.textureMode &&
+           style.pixelsPerUnit == o.style.pixelsPerUnit && material == o.material &&
+           materialColor == o.materialColor && textureId == o.textureId &&
+           textureVersion == o.textureVersion && textureFilter == o.textureFilter && layer == o.layer &&
+           order == o.order && mapping == o.mapping && viewport == o.viewport;
+}
+
+Mapping MappingOf(const Camera& cam, int targetHeight) {
+    Rect pr = cam.pixelRect();
+    Rect view = cam.WorldView();
+    Mapping m;
+    m.ax = view.width > 0 ? pr.width / view.width : 1;
+    m.bx = pr.x - view.x * m.ax;
+    float sy = view.height > 0 ? pr.height / view.height : 1;
+    // py_bottom = pr.y + (y - view.y) * sy; top-left: H - py_bottom
+    m.ay = -sy;
+    m.by = float(targetHeight) - pr.y + view.y * sy;
+    m.ppu = sy;
+    return m;
+}
+
+// The mip level to draw triangles with: the smallest level whose texels are still no larger
+// than a target pixel (scale * 2^k in (0.5, 1]); a smaller one would be magnified and blur.
+int PieceBuilder::ChooseMipLevel(const OwnerCache& o, std::span<const int> tris, int vertexBase,
+                                 const Texture* texture) const {
+    if (!texture || texture->IsRenderTexture()) return 0;
+    auto* t2d = static_cast<const Texture2D*>(texture);
+    if (!t2d->mipmaps || (t2d->width() <= 1 && t2d->height() <= 1)) return 0;
+    double screen = 0, texels = 0;
+    double tw = t2d->width(), th = t2d->height();
+    for (size_t t = 0; t + 2 < tris.size(); t += 3) {
+        const RasterVertex& a = o.vertices[size_t(tris[t] + vertexBase)];
+        const RasterVertex& b = o.vertices[size_t(tris[t + 1] + vertexBase)];
+        const RasterVertex& c = o.vertices[size_t(tris[t + 2] + vertexBase)];
+        screen += std::abs(double(b.x - a.x) * (c.y - a.y) - double(c.x - a.x) * (b.y - a.y));
+        texels +=
+            std::abs(double(b.u - a.u) * tw * (c.v - a.v) * th - double(c.u - a.u) * tw * (b.v - a.v) * th);
+    }
+    if (screen <= 0 || texels <= 0) return 0;
+    double scale = std::sqrt(screen / texels); // target pixels per level-0 texel
+    int level = 0;
+    while (level + 1 < t2d->MipLevelCount() && scale * double(1 << (level + 1)) <= 1.001)
+        ++level;
+    return level;
+}
+
+// Adds triangles (indices into o.vertices from vertexBase), leaving out those with no area.
+// Returns the mip level chosen for them (0 unless the texture has mipmaps).
+int PieceBuilder::AppendTriangles(OwnerCache& o, std::span<const int> tris, int vertexBase,
+                                  const Texture* texture) {
+    int level = ChooseMipLevel(o, tris, vertexBase, texture);
+    const size_t n = o.vertices.size();
+    for (size_t t = 0; t + 2 < tris.size(); t += 3) {
+        int i0 = tris[t] + vertexBase, i1 = tris[t + 1] + vertexBase, i2 = tris[t + 2] + vertexBase;
+        if (i0 < 0 || i1 < 0 || i2 < 0 || size_t(i0) >= n || size_t(i1) >= n || size_t(i2) >= n) continue;
+        const RasterVertex &a = o.vertices[size_t(i0)], &b = o.vertices[size_t(i1)],
+                           &c = o.vertices[size_t(i2)];
+        if ((b.x - a.x) * (c.y - a.y) - (b.y - a.y) * (c.x - a.x) == 0) continue;
+        o.indices.insert(o.indices.end(), {i0, i1, i2});
+    }
+    return level;
+}
+
+// Makes pieces of the indices [first, end), at most trianglesPerPiece triangles each when split.
+void PieceBuilder::MakePieces(OwnerCache& o, int first, int end, const Piece& proto, const RectInt& limit,
+                              std::vector<Piece>& out, bool split) {
+    int perPiece = split ? trianglesPerPiece * 3 : (end - first);
+    uint64_t sub = proto.sub;
+    for (int start = first; start < end;) {
+        int stop = std::min(end, start + perPiece);
+        Piece p = proto;
+        p.sub = sub++;
+        p.key.sub = p.sub;
+        p.firstIndex = start;
+        p.indexCount = stop - start;
+        BoxBuilder box;
+        Hasher h;
+        for (int i = start; i < stop; ++i) {
+            const RasterVertex& v = o.vertices[size_t(o.indices[size_t(i)])];
+            box.Add(v);
+            h.Vertex(v);
+        }
+        HashTexture(h, p.texture);
+        HashMipLevel(h, p.mipLevel);
+        h.Word(uint32_t(p.key.layer));
+        h.Word(uint32_t(p.key.order));
+        h.U64(p.key.serial);
+        h.Word(p.clipped ? 1u : 0u);
+        if (p.clipped) h.Rect(p.clip);
+        p.box = box.Box(limit);
+        if (p.clipped) p.box = IntersectRect(p.box, p.clip);
+        p.hash = h.h;
+        if (!p.box.Empty()) out.push_back(p);
+        start = stop;
+    }
+}
+
+bool SpriteInputs::operator==(const SpriteInputs& o) const {
+    return sprite == o.sprite && textureId == o.textureId && textureVersion == o.textureVersion &&
+           textureFilter == o.textureFilter && rect == o.rect && corners[0] == o.corners[0] &&
+           corners[1] == o.corners[1] && corners[2] == o.corners[2] && corners[3] == o.corners[3] &&
+           color == o.color && layer == o.layer && order == o.order && mapping == o.mapping &&
+           viewport == o.viewport;
+}
+
+bool PieceBuilder::SpritePieces(const SpriteRenderer& sr, OwnerCache& o, const CameraState& cs,
+                                std::vector<Piece>& out) {
+    const Sprite* sprite = sr.sprite.get();
+    const Texture2D* tex = sprite ? sprite->texture().get() : nullptr;
+    SpriteInputs in;
+    bool drawn = tex && tex->width() > 0 && tex->height() > 0 && sprite->rect().width > 0 &&
+                 sprite->rect().height > 0 && sr.WorldCorners(in.corners);
+    in.color = ToColor32Clamped(sr.color);
+    drawn = drawn && in.color.a > 0;
+    if (drawn) {
+        in.sprite = sprite;
+        in.textureId = tex->id();
+        in.textureVersion = tex->version();
+        in.textureFilter = int(tex->filterMode);
+        in.rect = sprite->rect();
+        in.layer = SortingLayer::GetLayerValueFromID(sr.sortingLayerID);
+        in.order = sr.sortingOrder;
+        in.mapping = cs.mapping;
+        in.viewport = cs.viewport;
+    } else {
+        in.corners[0] = in.corners[1] = in.corners[2] = in.corners[3] = Vector3();
+    }
+    if (o.spriteValid && o.sprite == in) return false;
+    o.sprite = in;
+    o.spriteValid = true;
+    o.vertices.clear();
+    o.indices.clear();
+    o.keepTexture.reset();
+    if (!drawn) return true; // nothing to draw: no pieces
+    Rect r = sprite->rect();
+    float tw = float(tex->width()), th = float(tex->height());
+    // Clamped: the texture may have been resized under the sprite.
+    float u0 = Mathf::Clamp01(r.xMin() / tw), u1 = Mathf::Clamp01(r.xMax() / tw);
+    float vTop = Mathf::Clamp01(r.yMin() / th), vBottom = Mathf::Clamp01(r.yMax() / th);
+    const float uv[4][2] = {{u0, vBottom}, {u1, vBottom}, {u1, vTop}, {u0, vTop}};
+    for (int i = 0; i < 4; ++i) {
+        RasterVertex v;
+        cs.mapping.Map(in.corners[i].x, in.corners[i].y, v);
+        v.color = in.color;
+        v.u = uv[i][0];
+        v.v = uv[i][1];
+        o.vertices.push_back(v);
+    }
+    static const int quad[6] = {0, 1, 2, 0, 2, 3};
+    int level = AppendTriangles(o, quad, 0, tex);
+    o.keepTexture = sprite->texture();
+    Piece proto;
+    proto.texture = tex;
+    proto.mipLevel = level;
+    proto.key = {in.layer, in.order, sr.CreationSerial(), 0};
+    MakePieces(o, 0, int(o.indices.size()), proto, cs.viewport, out, false);
+    return true;
+}
+
+bool PieceBuilder::LinePieces(const LineRenderer& lr, OwnerCache& o, const CameraState& cs,
+                              std::vector<Piece>& out) {
+    LineInputs in;
+    in.positionsVersion = lr.positionsVersion();
+    in.worldSpace = lr.useWorldSpace;
+    if (!lr.useWorldSpace && lr.transform()) {
+        in.position = lr.transform()->position();
+        in.rotation = lr.transform()->rotation();
+        in.scale = lr.transform()->lossyScale();
+    }
+    in.style = lr.StyleFor(cs.mapping.ppu);
+    const Material* mat = lr.material.get();
+    const Texture2D* tex =
+        mat && mat->mainTexture && mat->mainTexture->width() > 0 ? mat->mainTexture.get() : nullptr;
+    in.material = mat;
+    in.materialColor = mat ? mat->color : Color::white();
+    in.textureId = tex ? tex->id() : 0;
+    in.textureVersion = tex ? tex->version() : 0;
+    in.textureFilter = tex ? int(tex->filterMode) : 0;
+    in.layer = SortingLayer::GetLayerValueFromID(lr.sortingLayerID);
+    in.order = lr.sortingOrder;
+    in.mapping = cs.mapping;
+    in.viewport = cs.viewport;
+    if (o.lineValid && o.line.SameExceptGradient(in) && o.line.gradient == lr.colorGradient) return false;
+    in.gradient = lr.colorGradient;
+    o.line = std::move(in);
+    o.lineValid = true;
+    const LineInputs& cur = o.line;
+
+    const LineMesh& mesh = lr.Tessellation(cur.style, tex != nullptr);
+    const std::vector<LineVertex>& scratchLineVertices = mesh.vertices;
+    const std::vector<int>& scratchLineIndices = mesh.indices;
+    o.vertices.clear();
+    o.indices.clear();
+    o.keepTexture = tex ? mat->mainTexture : nullptr;
+    Color tint = cur.materialColor;
+    o.vertices.reserve(scratchLineVertices.size());
+    for (auto& v : scratchLineVertices) {
+        RasterVertex rv;
+        cs.mapping.Map(v.position.x, v.position.y, rv);
+        rv.color = ToColor32Clamped(v.color * tint);
+        // Without a texture the uvs do not reach the pixels; zero them so a stretching u does not
+        // make unchanged parts of a growing line look changed.
+        if (tex) {
+            rv.u = v.uv.x;
+            rv.v = v.uv.y;
+        }
+        o.vertices.push_back(rv);
+    }
+    int level = AppendTriangles(o, scratchLineIndices, 0, tex);
+    Piece proto;
+    proto.texture = tex;
+    proto.mipLevel = level;
+    proto.key = {cur.layer, cur.order, lr.CreationSerial(), 0};
+    MakePieces(o, 0, int(o.indices.size()), proto, cs.viewport, out, true);
+    return true;
+}
+
+void PieceBuilder::SourcePieces(DrawSource& src, OwnerCache& o, Camera* cam, int tw, int th,
+                                const RectInt& limit, const Mapping* mapping, std::vector<Piece>& out) {
+    context.Reset(cam, tw, th);
+    if (mapping) context.SetWorldMapping(mapping->ax, mapping->bx, mapping->ay, mapping->by);
+    src.CollectDrawItems(context);
+    o.vertices.clear();
+    o.indices.clear();
+    o.keepTexture.reset();
+    const auto& items = context.Items();
+    const auto& verts = context.Vertices();
+    const auto& idx = context.Indices();
+    for (size_t n = 0; n < items.size(); ++n) {
+        const auto& item = items[n];
+        const Texture* tex =
+            item.state.texture && item.state.texture->width() > 0 ? item.state.texture : nullptr;
+        int base = int(o.vertices.size());
+        for (int i = 0; i < item.vertexCount; ++i) {
+            const DrawVertex& v = verts[size_t(item.firstVertex + i)];
+            RasterVertex rv;
+            rv.x = v.position.x;
+            rv.y = v.position.y;
+            rv.color = ToColor32Clamped(v.color);
+            if (tex) {
+                rv.u = Mathf::Clamp01(v.uv.x);
+                rv.v = Mathf::Clamp01(v.uv.y);
+            }
+            o.vertices.push_back(rv);
+        }
+        int first = int(o.indices.size());
+        int level = AppendTriangles(
+            o, std::span<const int>(idx.data() + item.firstIndex, size_t(item.indexCount)), base, tex);
+        Piece proto;
+        proto.texture = tex;
+        proto.mipLevel = level;
+        proto.clipped = item.state.clipped;
+        proto.clip = item.state.clip;
+        proto.sub = item.state.key ? item.state.key : (uint64_t(n) | (1ull << 63));
+        proto.key = {SortingLayer::GetLayerValueFromID(item.state.sortingLayerID), item.state.sortingOrder,
+                     src.DrawSerial(), uint64_t(n)};
+        size_t before = out.size();
+        MakePieces(o, first, int(o.indices.size()), proto, limit, out, false);
+        Hasher h;
+        for (size_t k = before; k < out.size(); ++k) {
+            h.h = out[k].hash;
+            h.U64(item.state.version);
+            h.U64(n); // position among the source's items decides the order
+            out[k].hash = h.h;
+            out[k].key.sub = uint64_t(n);
+        }
+    }
+}
+
+} // namespace Korvane::Engine::detail

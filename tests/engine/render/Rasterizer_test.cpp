@@ -1,0 +1,165 @@
+#include "engine/render/Rasterizer.h"
+
+#include <gtest/gtest.h>
+
+#include <random>
+
+using namespace Korvane::Engine;
+
+namespace {
+
+Bitmap Blank(int w, int h, uint32_t argb = 0xFF000000u) {
+    Bitmap b;
+    b.Resize(w, h);
+    Raster::Fill(b, {0, 0, w, h}, argb);
+    return b;
+}
+
+RasterVertex V(float x, float y, Color32 c = {255, 255, 255, 255}, float u = 0, float v = 0) {
+    RasterVertex r;
+    r.x = x, r.y = y, r.color = c, r.u = u, r.v = v;
+    return r;
+}
+
+} // namespace
+
+// A mesh of translucent triangles sharing every edge (a jittered grid, plus a fan around an
+// inner point) over a box: each covered pixel is blended exactly once, no gaps, no doubles.
+TEST(Rasterizer, TrianglesSharingEdgesCoverEachPixelOnce) {
+    std::mt19937 rng(5);
+    auto jitter = [&] { return std::uniform_real_distribution<float>(-0.45f, 0.45f)(rng); };
+    const int n = 8;
+    const float cell = 7.3f;
+    std::vector<RasterVertex> verts;
+    for (int j = 0; j <= n; ++j)
+        for (int i = 0; i <= n; ++i) {
+            bool border = i == 0 || j == 0 || i == n || j == n;
+            verts.push_back(V(2 + i * cell + (border ? 0 : jitter() * cell),
+                              3 + j * cell + (border ? 0 : jitter() * cell), {255, 255, 255, 128}));
+        }
+    std::vector<int> idx;
+    for (int j = 0; j < n; ++j)
+        for (int i = 0; i < n; ++i) {
+            int a = j * (n + 1) + i, b = a + 1, c = a + n + 1, d = c + 1;
+            if ((i + j) % 2)
+                idx.insert(idx.end(), {a, b, d, a, d, c});
+            else
+                idx.insert(idx.end(), {a, b, c, b, d, c});
+        }
+    Bitmap bmp = Blank(64, 64);
+    Raster::DrawTriangles(bmp, {0, 0, 64, 64}, verts.data(), idx.data(), int(idx.size()), nullptr);
+    const uint32_t once = Raster::Over(Raster::Premultiply({255, 255, 255, 128}), 0xFF000000u);
+    const float x0 = 2, y0 = 3, x1 = 2 + n * cell, y1 = 3 + n * cell;
+    for (int y = 0; y < 64; ++y)
+        for (int x = 0; x < 64; ++x) {
+            float cx = x + 0.5f, cy = y + 0.5f;
+            bool inside = cx >= x0 && cx < x1 && cy >= y0 && cy < y1;
+            ASSERT_EQ(bmp.Row(y)[x], inside ? once : 0xFF000000u) << x << ", " << y;
+        }
+}
+
+// Damage tracking redraws boxes: drawing clipped to any tiling of boxes must equal drawing whole,
+// for flat, alpha-ramped, multi-coloured and textured (nearest and bilinear) triangles.
+TEST(Rasterizer, ClippedDrawingEqualsWholeDrawing) {
+    std::mt19937 rng(11);
+    auto uni = [&](float a, float b) { return std::uniform_real_distribution<float>(a, b)(rng); };
+    auto byte = [&] { return uint8_t(std::uniform_int_distribution<int>(0, 255)(rng)); };
+    Bitmap tex;
+    tex.Resize(9, 7);
+    for (auto& p : tex.pixels)
+        p = Raster::Premultiply({byte(), byte(), byte(), byte()});
+    for (int kind = 0; kind < 4; ++kind) {
+        std::vector<RasterVertex> verts;
+        std::vector<int> idx;
+        for (int t = 0; t < 60; ++t) {
+            Color32 c{byte(), byte(), byte(), byte()};
+            for (int k = 0; k < 3; ++k) {
+                Color32 ck = kind == 0   ? c
+                             : kind == 1 ? Color32{c.r, c.g, c.b, byte()}
+                                         : Color32{byte(), byte(), byte(), byte()};
+                idx.push_back(int(verts.size()));
+                verts.push_back(V(uni(-10, 90), uni(-10, 70), ck, uni(0, 1), uni(0, 1)));
+            }
+        }
+        for (bool bilinear : {false, true}) {
+            TextureView view{&tex, bilinear};
+            const TextureView* tv = kind == 3 ? &view : nullptr;
+            Bitmap whole = Blank(80, 60);
+            Raster::DrawTriangles(whole, {0, 0, 80, 60}, verts.data(), idx.data(), int(idx.size()), tv);
+            Bitmap tiled = Blank(80, 60);
+            for (int y = 0; y < 60; y += 13)
+                for (int x = 0; x < 80; x += 17)
+                    Raster::DrawTriangles(tiled, {x, y, 17, 13}, verts.data(), idx.data(), int(idx.size()),
+                                          tv);
+            EXPECT_EQ(whole.pixels, tiled.pixels) << "kind " << kind << (bilinear ? " bilinear" : "");
+        }
+    }
+}
+
+TEST(Rasterizer, SkipsDegenerateAndNonFiniteTrianglesAndStaysInTheClip) {
+    Bitmap b = Blank(20, 20);
+    const float inf = std::numeric_limits<float>::infinity(), nan = std::numeric_limits<float>::quiet_NaN();
+    RasterVertex tris[] = {V(1, 1),    V(10, 10), V(19, 19), // zero area
+                           V(0, 0),    V(nan, 5), V(5, 9),   // NaN
+                           V(-inf, 0), V(5, inf), V(9, 9)};  // infinite
+    int idx[] = {0, 1, 2, 3, 4, 5, 6, 7, 8};
+    Raster::DrawTriangles(b, {0, 0, 20, 20}, tris, idx, 9, nullptr);
+    for (uint32_t p : b.pixels)
+        ASSERT_EQ(p, 0xFF000000u);
+    // Far-away corners still cover what lies between them.
+    RasterVertex huge[] = {V(-1e9f, -1e9f, {0, 0, 255, 255}), V(1e9f, 0, {0, 0, 255, 255}),
+                           V(0, 1e9f, {0, 0, 255, 255})};
+    int three[] = {0, 1, 2};
+    Raster::DrawTriangles(b, {0, 0, 20, 20}, huge, three, 3, nullptr);
+    for (uint32_t p : b.pixels)
+        ASSERT_EQ(p, 0xFF0000FFu);
+    // A triangle over everything, clipped: only the clip changes.
+    RasterVertex big[] = {V(-50, -50, {255, 0, 0, 255}), V(100, -50, {255, 0, 0, 255}),
+                          V(-50, 100, {255, 0, 0, 255})};
+    int tri[] = {0, 1, 2};
+    Raster::DrawTriangles(b, {5, 6, 4, 3}, big, tri, 3, nullptr);
+    for (int y = 0; y < 20; ++y)
+        for (int x = 0; x < 20; ++x)
+            EXPECT_EQ(b.Row(y)[x], RectInt(5, 6, 4, 3).Contains(x, y) ? 0xFFFF0000u : 0xFF0000FFu);
+}
+
+TEST(Rasterizer, PremultipliedRoundTripsAndBlendsSourceOver) {
+    for (Color32 c : {Color32{10, 200, 30, 255}, Color32{255, 128, 0, 128}, Color32{40, 40, 40, 0}}) {
+        Color32 back = Raster::Unpremultiply(Raster::Premultiply(c));
+        if (c.a == 0) {
+            EXPECT_EQ(back, (Color32{0, 0, 0, 0}));
+            continue;
+        }
+        EXPECT_NEAR(back.r, c.r, 255 / c.a + 1);
+        EXPECT_NEAR(back.g, c.g, 255 / c.a + 1);
+        EXPECT_EQ(back.a, c.a);
+    }
+    // Half red over opaque blue: half of each.
+    uint32_t p = Raster::Over(Raster::Premultiply({255, 0, 0, 128}), 0xFF0000FFu);
+    EXPECT_EQ(p >> 24, 255u);
+    EXPECT_NEAR(int((p >> 16) & 255), 128, 1);
+    EXPECT_NEAR(int(p & 255), 127, 1);
+}
+
+// The picture-cache copy: a 2x magnified copy of a 2x2 checker keeps its corners, blends between
+// texel centres, and a copy of half the pixels samples the half-size level like the full one.
+TEST(Rasterizer, ScaledCopySamplesTexelCentresAndClampsEdges) {
+    Bitmap src;
+    src.Resize(2, 2);
+    src.pixels = {0xFF000000u, 0xFFFFFFFFu, 0xFFFFFFFFu, 0xFF000000u};
+    Bitmap dst = Blank(4, 4, 0xFF00FF00u);
+    Raster::ScaledCopy(dst, {0, 0, 4, 4}, src, 0, 0, 0.5, 0.5, false);
+    EXPECT_EQ(dst.Row(0)[0], 0xFF000000u); // clamped corner
+    EXPECT_EQ(dst.Row(3)[3], 0xFF000000u);
+    uint32_t mid = dst.Row(0)[1]; // a quarter of the way from black to white
+    EXPECT_NEAR(int(mid & 255), 64, 2);
+    Bitmap half;
+    half.Resize(1, 1);
+    Raster::DownsampleRect(src, half, {0, 0, 2, 2});
+    EXPECT_NEAR(int(half.pixels[0] & 255), 128, 1);
+    Bitmap clipped = Blank(4, 4, 0xFF00FF00u);
+    Raster::ScaledCopy(clipped, {1, 1, 2, 2}, src, 0, 0, 0.5, 0.5, false);
+    for (int y = 0; y < 4; ++y)
+        for (int x = 0; x < 4; ++x)
+            EXPECT_EQ(clipped.Row(y)[x], RectInt(1, 1, 2, 2).Contains(x, y) ? dst.Row(y)[x] : 0xFF00FF00u);
+}
