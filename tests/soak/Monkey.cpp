@@ -1,7 +1,5 @@
 #include "tests/soak/Monkey.h"
 
-#include <SDL.h>
-
 #include <algorithm>
 #include <array>
 #include <chrono>
@@ -66,43 +64,30 @@ size_t HeapInUse() {
 
 namespace {
 
-// A window the monkey can resize at will: a software renderer on a surface as big as the largest
-// size it picks. Like the real window it does not keep frames, so the render system composes
-// into a frame texture of the current size and remakes it when the size changes.
+// A window the monkey can resize at will: like the real window's, its size changes under the
+// render system, which then composes the next frame at the new size.
 class ResizableTarget final : public GraphicsDevice {
-  public:
+public:
     static constexpr int kMaxWidth = 2400, kMaxHeight = 1600;
 
     static std::unique_ptr<ResizableTarget> Create(int width, int height) {
         std::unique_ptr<ResizableTarget> t(new ResizableTarget());
-        t->surface = SDL_CreateRGBSurfaceWithFormat(0, kMaxWidth, kMaxHeight, 32, SDL_PIXELFORMAT_ARGB8888);
-        if (!t->surface) return nullptr;
-        t->renderer = SDL_CreateSoftwareRenderer(t->surface);
-        if (!t->renderer) return nullptr;
         t->Resize(width, height);
         return t;
-    }
-    ~ResizableTarget() override {
-        if (renderer) SDL_DestroyRenderer(renderer);
-        if (surface) SDL_FreeSurface(surface);
     }
     void Resize(int width, int height) {
         w = std::clamp(width, 1, kMaxWidth);
         h = std::clamp(height, 1, kMaxHeight);
         Screen::SetSize(w, h);
     }
-    SDL_Renderer* sdlRenderer() const override { return renderer; }
     int width() const override { return w; }
     int height() const override { return h; }
-    bool RetainsFrame() const override { return false; }
-    void Present(SDL_Texture*, bool) override {}
+    void Present(const Bitmap&, std::span<const RectInt>) override {}
     bool IsSoftware() const override { return true; }
     const char* Name() const override { return "soak target"; }
 
-  private:
+private:
     ResizableTarget() = default;
-    SDL_Surface* surface = nullptr;
-    SDL_Renderer* renderer = nullptr;
     int w = 1, h = 1;
 };
 
