@@ -67,7 +67,7 @@ namespace {
 // A window the monkey can resize at will: like the real window's, its size changes under the
 // render system, which then composes the next frame at the new size.
 class ResizableTarget final : public GraphicsDevice {
-public:
+  public:
     static constexpr int kMaxWidth = 2400, kMaxHeight = 1600;
 
     static std::unique_ptr<ResizableTarget> Create(int width, int height) {
@@ -86,7 +86,7 @@ public:
     bool IsSoftware() const override { return true; }
     const char* Name() const override { return "soak target"; }
 
-private:
+  private:
     ResizableTarget() = default;
     int w = 1, h = 1;
 };
@@ -138,7 +138,7 @@ class Monkey {
             Fail("no offscreen target (set SDL_VIDEODRIVER=dummy)");
             return false;
         }
-        engine = std::make_unique<Runtime>(&input);
+        engine = std::make_unique<Runtime>(&tracer);
         events = std::make_unique<UI::EventSystem>();
         audio = std::make_unique<AudioSystem>();
         render = std::make_unique<RenderSystem>(target.get());
@@ -491,8 +491,11 @@ class Monkey {
                      " of " + std::to_string(h->GetPoolSize()));
 
         if (printHost.empty) Fail("a snapshot was handed over without a picture or a name");
-        // The gate belongs to the drawing scene (its start closes it); elsewhere nobody reads it.
-        if (inDrawing && GameScriptManager::interactable && !PointerDown())
+        // The gate belongs to the drawing scene, whose start closes it: elsewhere nobody reads it,
+        // and a scene loaded at the end of this frame has not started yet.
+        const bool sceneJustLoaded = world.currentSceneId != lastSceneId;
+        lastSceneId = world.currentSceneId;
+        if (inDrawing && !sceneJustLoaded && GameScriptManager::interactable && !PointerDown())
             Fail("the drawing gate is open with no pointer down");
 
         const int scene = world.currentSceneId;
@@ -528,7 +531,7 @@ class Monkey {
             SceneManager::LoadScene(Logic::kGameSceneName);
         Settle(3);
         ClearAllPictures();
-        Settle(240); // fades, sounds and delayed destroys run out
+        Settle(150); // fades, sounds and delayed destroys run out
         if (!report.ok()) return;
 
         const size_t objects = detail::ObjectRegistry::LiveCount();
@@ -617,6 +620,22 @@ class Monkey {
     std::mt19937_64 rng;
 
     ScriptedInput input;
+    // CRELLUNE_SOAK_TRACE=<frame>: every input event from that frame on, for reading a failure.
+    struct Tracer final : InputBackend {
+        Tracer(ScriptedInput* s, const MonkeyReport* r) : source(s), report(r) {}
+        ScriptedInput* source;
+        const MonkeyReport* report;
+        long from = std::getenv("CRELLUNE_SOAK_TRACE") ? std::atol(std::getenv("CRELLUNE_SOAK_TRACE")) : -1;
+        void Poll(std::vector<InputEvent>& out) override {
+            const size_t first = out.size();
+            source->Poll(out);
+            if (from < 0 || report->frames < from) return;
+            for (size_t i = first; i < out.size(); ++i)
+                std::printf("trace frame %ld: event %d at %.0f,%.0f button %d finger %d key %d\n",
+                            report->frames, int(out[i].type), out[i].position.x, out[i].position.y,
+                            out[i].button, out[i].fingerId, int(out[i].key));
+        }
+    } tracer{&input, &report};
     std::unique_ptr<ResizableTarget> target;
     std::unique_ptr<Runtime> engine;
     std::unique_ptr<UI::EventSystem> events;
@@ -629,6 +648,7 @@ class Monkey {
     std::vector<KeyCode> heldKeys;
     int nextFinger = 1;
     size_t drawingStates = 0;
+    int lastSceneId = -1;
     size_t lastHeap = 0;
     int growingChecks = 0;
     std::map<std::string, long> baselineNames;

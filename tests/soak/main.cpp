@@ -1,4 +1,4 @@
-// crellune_soak [frames] [seed]: the monkey soak. Prints what it did and exits non-zero when an
+// crellune_soak [frames] [seed] [check every]: the monkey soak. Prints what it did and exits non-zero when an
 // invariant broke, with the command that repeats the run. Needs SDL_VIDEODRIVER=dummy and
 // SDL_AUDIODRIVER=dummy (./scripts/soak sets them and builds with the sanitizers).
 #include <cstdio>
@@ -15,8 +15,9 @@ int main(int argc, char** argv) {
     options.seed = 1;
     if (argc > 1) options.frames = std::strtol(argv[1], nullptr, 10);
     if (argc > 2) options.seed = std::strtoull(argv[2], nullptr, 10);
+    if (argc > 3) options.checkEvery = std::strtol(argv[3], nullptr, 10);
     if (options.frames <= 0) {
-        std::fprintf(stderr, "usage: %s [frames] [seed]\n", argv[0]);
+        std::fprintf(stderr, "usage: %s [frames] [seed] [frames between bounded checks]\n", argv[0]);
         return 2;
     }
     options.progressEvery = options.frames >= 100000 ? 50000 : 0;
@@ -47,7 +48,7 @@ int main(int argc, char** argv) {
                     c.heap >> 20, c.width, c.height);
     for (const std::string& f : r.failures)
         std::printf("soak: FAILED %s\n", f.c_str());
-    std::printf("soak: repeat with: ./scripts/soak %ld %llu\n", r.failedAtFrame + 1,
-                static_cast<unsigned long long>(options.seed));
+    std::printf("soak: repeat with: ./scripts/soak %ld %llu %ld\n", r.failedAtFrame + 1,
+                static_cast<unsigned long long>(options.seed), options.checkEvery);
     return 1;
 }
