@@ -4,6 +4,7 @@
 #include <SDL_mixer.h>
 
 #include <cstdint>
+#include <cstring>
 #include <filesystem>
 
 #include "engine/audio/AudioDevice.h"
@@ -15,6 +16,37 @@ namespace {
 std::shared_ptr<AudioClip> Fail(const std::string& path, const std::string& reason) {
     Log(LogLevel::Error, "Cannot load audio clip \"" + path + "\": " + reason);
     return nullptr;
+}
+
+// A WAV file whose chunks claim more bytes than it holds: the decoder would allocate what the
+// header claims (gigabytes for a broken header) before finding the data missing. Leaves the
+// source where it was; anything that is not RIFF/WAVE passes.
+bool WavChunksFit(SDL_RWops* source, std::string& why) {
+    const Sint64 start = SDL_RWtell(source), size = SDL_RWsize(source);
+    if (start < 0 || size < 0) return true;
+    auto u32 = [](const Uint8* b) {
+        return Uint32(b[0]) | Uint32(b[1]) << 8 | Uint32(b[2]) << 16 | Uint32(b[3]) << 24;
+    };
+    Uint8 head[12];
+    bool fits = true;
+    if (SDL_RWread(source, head, 1, 12) == 12 && std::memcmp(head, "RIFF", 4) == 0 &&
+        std::memcmp(head + 8, "WAVE", 4) == 0) {
+        Sint64 at = start + 12;
+        Uint8 chunk[8];
+        while (fits && at + 8 <= size && SDL_RWseek(source, at, RW_SEEK_SET) == at &&
+               SDL_RWread(source, chunk, 1, 8) == 8) {
+            const Sint64 length = u32(chunk + 4);
+            if (length > size - at - 8) {
+                why = "its \"" + std::string(reinterpret_cast<const char*>(chunk), 4) + "\" chunk claims " +
+                      std::to_string(length) + " bytes, the file holds " + std::to_string(size - at - 8) +
+                      " more";
+                fits = false;
+            }
+            at += 8 + length + (length & 1);
+        }
+    }
+    SDL_RWseek(source, start, RW_SEEK_SET);
+    return fits;
 }
 } // namespace
 
@@ -41,6 +73,8 @@ std::shared_ptr<AudioClip> AudioClip::Decode(SDL_RWops* source, const std::strin
         SDL_RWops* rw;
         ~Closer() { SDL_RWclose(rw); }
     } closer{source};
+    if (std::string why; !WavChunksFit(source, why))
+        return Fail(where, "the file is cut short or broken: " + why);
     std::shared_ptr<AudioClip> clip(new AudioClip());
     clip->name = name;
     clip->device = detail::AudioDevice::Acquire();
