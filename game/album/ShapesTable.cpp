@@ -124,7 +124,8 @@ void ShapesTable::CreateShapes() {
             auto* rect = copy->GetComponent<UI::RectTransform>();
             if (!rect) rect = copy->AddComponent<UI::RectTransform>();
             // The picture's authored size, before it is stretched over "Content".
-            copy->AddComponent<ShapeThumbnail>()->naturalSize = rect->size();
+            auto* thumbnail = copy->AddComponent<ShapeThumbnail>();
+            thumbnail->naturalSize = rect->size();
             copy->transform()->SetParent(content ? content : item->transform(), false);
             copy->transform()->localRotation = Quaternion::identity();
             copy->transform()->localScale = {pictureScale, pictureScale, 0};
@@ -134,6 +135,7 @@ void ShapesTable::CreateShapes() {
             rect->SetAnchoredPosition3D(Vector3::zero());
             if (auto* image = copy->GetComponent<UI::Image>()) image->SetEnabled(true);
             copy->SetActive(true);
+            thumbnail->Fit(); // in the first frame drawn already, not one frame later
         }
 
         if (auto* button = item->GetComponent<UI::Button>()) {

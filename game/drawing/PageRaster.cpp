@@ -80,8 +80,10 @@ void PageRaster::OnDisable() {
 double PageRaster::ShownScale() const {
     const Transform* root = transform();
     if (!root || !page || !page->ok || !(documentPixelsPerUnit > 0)) return 0;
-    // Measured on what draws: the parts' group (a thumbnail may scale the children, not the root).
+    // Measured on what draws: the parts' group (a thumbnail may scale the children, not the root),
+    // or the outline of a copy without parts (the album's thumbnails).
     const Transform* drawn = root->Find(ColouringPage::kPartsGroupId);
+    if (!drawn) drawn = root->Find("Outline");
     if (!drawn) drawn = root;
     const Vector3 scale = drawn->lossyScale();
     const float unitsPerDocPixel = std::max(std::abs(scale.x), std::abs(scale.y)) / documentPixelsPerUnit;
