@@ -38,7 +38,7 @@ public:
     void Awake() override { ++awakened; }
 };
 
-struct AlbumSpec {
+struct AlbumLayout {
     int pictures = 6;
     std::vector<int> emptyEntries; // catalogue indexes without a picture
     int perPage = 12;
@@ -48,8 +48,8 @@ struct AlbumSpec {
     bool withHubOnPictures = false; // a trigger and a hub on each picture, as the drawing scene has
 };
 
-inline AlbumSpec Spec(int pictures, int perPage = 12) {
-    AlbumSpec s;
+inline AlbumLayout Layout(int pictures, int perPage = 12) {
+    AlbumLayout s;
     s.pictures = pictures;
     s.perPage = perPage;
     return s;
@@ -67,8 +67,8 @@ class AlbumRig : public ::testing::Test {
     void TearDown() override { Screen::SetSize(1280, 800); }
 
     // Builds the scene; `lastSelected` is the catalogue's current picture when the album starts.
-    void Load(const AlbumSpec& desc, int lastSelected = 0) {
-        spec = desc;
+    void Load(const AlbumLayout& desc, int lastSelected = 0) {
+        layout = desc;
         // Each load brings its own catalogue: the survivor of an earlier load goes first.
         if (ShapesManager* old = ShapesManager::instance.Get()) DestroyImmediate(old->gameObject());
         ShapesManager::instance.Reset();
@@ -86,15 +86,15 @@ class AlbumRig : public ::testing::Test {
         Camera* camera = cameraObject->AddComponent<Camera>();
 
         auto* catalogue = GameObject::Create("ShapesManager")->AddComponent<ShapesManager>();
-        for (int i = 0; i < spec.pictures; ++i) {
+        for (int i = 0; i < layout.pictures; ++i) {
             const bool empty =
-                std::find(spec.emptyEntries.begin(), spec.emptyEntries.end(), i) != spec.emptyEntries.end();
+                std::find(layout.emptyEntries.begin(), layout.emptyEntries.end(), i) != layout.emptyEntries.end();
             GameObject* picture = nullptr;
             if (!empty) {
                 picture =
                     GameStateTest::MakePicture({"pic" + std::to_string(i + 1), GameStateTest::ThreeParts()});
                 picture->transform()->Find("Parts")->gameObject()->AddComponent<WakeProbe>();
-                if (spec.withHubOnPictures) {
+                if (layout.withHubOnPictures) {
                     picture->AddComponent<UI::EventTrigger>();
                     picture->AddComponent<UIScriptEvents>();
                 }
@@ -139,9 +139,9 @@ class AlbumRig : public ::testing::Test {
         table->shapeTemplate = ItemTemplate();
         table->shapesGroupTemplate = PageTemplate();
         table->pointerTemplate = PointerTemplate();
-        table->shapesPerGroup = spec.perPage;
-        table->columnsPerGroup = spec.columns;
-        table->saveLastSelectedGroup = spec.save;
+        table->shapesPerGroup = layout.perPage;
+        table->columnsPerGroup = layout.columns;
+        table->saveLastSelectedGroup = layout.save;
 
         slider = view->AddComponent<ScrollScriptSlider>();
         slider->groupsGridLayout = grid;
@@ -150,7 +150,7 @@ class AlbumRig : public ::testing::Test {
         slider->nextButton = next;
         slider->previousButton = previous;
         slider->currentGroupText = counterText;
-        slider->loop = spec.loop;
+        slider->loop = layout.loop;
         slider->callBackHolder = tableObject;
     }
 
@@ -216,7 +216,7 @@ class AlbumRig : public ::testing::Test {
                page->transform()->GetChild(0)->gameObject()->activeSelf();
     }
 
-    AlbumSpec spec;
+    AlbumLayout layout;
     ScriptedInput input;
     Runtime engine{&input};
     UI::EventSystem events;

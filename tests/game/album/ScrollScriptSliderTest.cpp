@@ -16,7 +16,7 @@ TEST_F(ScrollScriptSliderTest, AFlingBeyondTheThresholdTurnsThePageOtherwiseTheN
     } cases[] = {{-351, 2, 3}, {-350, 2, 2}, {351, 2, 1}, {350, 2, 2}, {-2000, 4, 0}, {2000, 0, 4}};
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << "velocity " << c.velocity << " from page " << c.from);
-        Load(Spec(5, 1), c.from);
+        Load(Layout(5, 1), c.from);
         Settle();
         scroll->SetVelocity({c.velocity, 0});
         slider->OnDragEnd();
@@ -25,7 +25,7 @@ TEST_F(ScrollScriptSliderTest, AFlingBeyondTheThresholdTurnsThePageOtherwiseTheN
 }
 
 TEST_F(ScrollScriptSliderTest, AfterASlowDragTheNearestPageIsChosen) {
-    Load(Spec(5, 1), 1);
+    Load(Layout(5, 1), 1);
     Settle();
     auto* content = slider->scrollContent.Get();
     const float pageStep = 1000 * 1.3f;
@@ -53,7 +53,7 @@ TEST_F(ScrollScriptSliderTest, PagingLoopsAtBothEndsAndTheEndButtonsFollowTheEnd
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << (c.loop ? "loop" : "no loop") << " from " << c.from
                                         << (c.next ? " next" : " previous"));
-        AlbumSpec s = Spec(10, 1);
+        AlbumLayout s = Layout(10, 1);
         s.loop = c.loop;
         Load(s, c.from);
         Catalogue()->lastSelectedShape = -1; // shows each report
@@ -67,7 +67,7 @@ TEST_F(ScrollScriptSliderTest, PagingLoopsAtBothEndsAndTheEndButtonsFollowTheEnd
 }
 
 TEST_F(ScrollScriptSliderTest, ASinglePageDisablesBothButtonsAndEveryTurnStaysOnIt) {
-    Load(Spec(3, 12));
+    Load(Layout(3, 12));
     EXPECT_EQ(Counter(), "1/1");
     EXPECT_FALSE(Interactable("PreviousButton"));
     EXPECT_FALSE(Interactable("NextButton"));
@@ -80,7 +80,7 @@ TEST_F(ScrollScriptSliderTest, ASinglePageDisablesBothButtonsAndEveryTurnStaysOn
 }
 
 TEST_F(ScrollScriptSliderTest, OnlyTheCurrentPageAndItsNeighboursKeepTheirItems) {
-    Load(Spec(8, 1), 4);
+    Load(Layout(8, 1), 4);
     slider->NextGroup();
     for (int page = 0; page < 8; ++page)
         EXPECT_EQ(PageAwake(page), page >= 4 && page <= 6) << "page " << page;
@@ -88,7 +88,7 @@ TEST_F(ScrollScriptSliderTest, OnlyTheCurrentPageAndItsNeighboursKeepTheirItems)
 }
 
 TEST_F(ScrollScriptSliderTest, TheCurrentPointerIsLitAndTheOthersDimmed) {
-    Load(Spec(4, 1));
+    Load(Layout(4, 1));
     slider->pointerEnabled = Sprite::Create(Texture2D::Create(2, 2));
     slider->NextGroup();
     auto alpha = [&](int i) {
@@ -100,7 +100,7 @@ TEST_F(ScrollScriptSliderTest, TheCurrentPointerIsLitAndTheOthersDimmed) {
 }
 
 TEST_F(ScrollScriptSliderTest, TheFirstGlideArrivesAtOnceAndLaterOnesGlide) {
-    Load(Spec(6, 1), 3);
+    Load(Layout(6, 1), 3);
     EXPECT_FALSE(slider->IsLerping()) << "the start page shows in the first frames";
     EXPECT_NEAR(slider->scrollContent->anchoredPosition().x, -3 * 1300.0f, ScrollScriptSlider::kSnapDistance);
 
@@ -116,7 +116,7 @@ TEST_F(ScrollScriptSliderTest, TheFirstGlideArrivesAtOnceAndLaterOnesGlide) {
 }
 
 TEST_F(ScrollScriptSliderTest, ArrowKeysTurnPages) {
-    Load(Spec(3, 1));
+    Load(Layout(3, 1));
     input.Key(KeyCode::RightArrow);
     Steps(1);
     EXPECT_EQ(slider->currentGroupIndex, 1);
@@ -128,7 +128,7 @@ TEST_F(ScrollScriptSliderTest, ArrowKeysTurnPages) {
 }
 
 TEST_F(ScrollScriptSliderTest, PagesAndPointersKeepTheirOrderBeyondNinetyNinePages) {
-    Load(Spec(120, 1));
+    Load(Layout(120, 1));
     ASSERT_EQ(slider->PageCount(), 120);
     for (int i : {0, 9, 99, 100, 119}) {
         EXPECT_EQ(Page(i)->GetComponent<GroupScript>()->Index, i);
@@ -138,7 +138,7 @@ TEST_F(ScrollScriptSliderTest, PagesAndPointersKeepTheirOrderBeyondNinetyNinePag
 }
 
 TEST_F(ScrollScriptSliderTest, PageIndexesFromOutsideAreClamped) {
-    Load(Spec(4, 1));
+    Load(Layout(4, 1));
     Page(2)->GetComponent<GroupScript>()->Index = 57; // a page that claims to be elsewhere
     slider->pointers[2]->GetComponent<UI::Button>()->onClick.Invoke();
     EXPECT_EQ(slider->currentGroupIndex, 3);
@@ -148,7 +148,7 @@ TEST_F(ScrollScriptSliderTest, PageIndexesFromOutsideAreClamped) {
 }
 
 TEST_F(ScrollScriptSliderTest, ANewAspectResizesThePageCellsInTheNextFrame) {
-    Load(Spec(2, 1));
+    Load(Layout(2, 1));
     auto* grid = slider->groupsGridLayout.Get();
     EXPECT_EQ(grid->cellSize, Vector2(1000, 500));
     grid->cellSize = {1, 1};

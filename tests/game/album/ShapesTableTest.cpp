@@ -17,7 +17,7 @@ std::vector<std::string> ChildNames(const GameObject* o) {
 
 TEST_F(ShapesTableTest, TwentyFivePicturesTwelveAPageMakeThreePagesWithTheirItemsAndPointers) {
     LogCapture log;
-    Load(Spec(25, 12));
+    Load(Layout(25, 12));
 
     ASSERT_EQ(slider->PageCount(), 3);
     EXPECT_EQ(Page(0)->name, "Group-01");
@@ -38,7 +38,7 @@ TEST_F(ShapesTableTest, TwentyFivePicturesTwelveAPageMakeThreePagesWithTheirItem
 }
 
 TEST_F(ShapesTableTest, PictureCopiesShowOnlyThePictureAndWhatTheyLostNeverWoke) {
-    AlbumSpec hubs = Spec(3);
+    AlbumLayout hubs = Layout(3);
     hubs.withHubOnPictures = true;
     Load(hubs);
     const int partsOfTheCatalogue = WakeProbe::awakened; // the templates never wake
@@ -71,7 +71,7 @@ TEST_F(ShapesTableTest, PictureScaleFollowsTheScreenAndAScreenWithoutHeightCount
         SCOPED_TRACE(std::to_string(c.width) + "x" + std::to_string(c.height));
         Screen::SetSize(c.width, c.height);
         LogCapture log;
-        Load(Spec(2));
+        Load(Layout(2));
         EXPECT_FLOAT_EQ(table->PictureScale(), c.scale);
         EXPECT_EQ(log.Contains(LogLevel::Warning,
                                "Album: the screen has no size; pictures are scaled as for a square screen"),
@@ -81,7 +81,7 @@ TEST_F(ShapesTableTest, PictureScaleFollowsTheScreenAndAScreenWithoutHeightCount
 
 TEST_F(ShapesTableTest, EmptyCatalogueEntriesGiveItemsWithoutAPictureAndKeepTheNumbering) {
     LogCapture log;
-    AlbumSpec gaps = Spec(4);
+    AlbumLayout gaps = Layout(4);
     gaps.emptyEntries = {1};
     Load(gaps);
     ASSERT_EQ(ShapesTable::shapes.size(), 4u);
@@ -96,7 +96,7 @@ TEST_F(ShapesTableTest, PicturesPerPageBelowOneCountsAsOne) {
     for (int perPage : {0, -3}) {
         SCOPED_TRACE(perPage);
         LogCapture log;
-        Load(Spec(3, perPage));
+        Load(Layout(3, perPage));
         EXPECT_EQ(slider->PageCount(), 3);
         EXPECT_TRUE(log.Contains(LogLevel::Warning,
                                  "Album: shapesPerGroup is " + std::to_string(perPage) + "; using 1"));
@@ -105,7 +105,7 @@ TEST_F(ShapesTableTest, PicturesPerPageBelowOneCountsAsOne) {
 
 TEST_F(ShapesTableTest, AnEmptyCatalogueMakesNoPagesAndSaysSo) {
     LogCapture log;
-    Load(Spec(0));
+    Load(Layout(0));
     EXPECT_EQ(slider->PageCount(), 0);
     EXPECT_TRUE(log.Contains(LogLevel::Info, "There are no Shapes found"));
     EXPECT_TRUE(log.Contains(LogLevel::Warning, "No groups found"));
@@ -124,14 +124,14 @@ TEST_F(ShapesTableTest, TheAlbumOpensOnThePageOfTheCurrentPicture) {
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message()
                      << c.pictures << " pictures, " << c.perPage << " a page, picture " << c.lastSelected);
-        Load(Spec(c.pictures, c.perPage), c.lastSelected);
+        Load(Layout(c.pictures, c.perPage), c.lastSelected);
         EXPECT_EQ(slider->currentGroupIndex, c.page);
         EXPECT_EQ(Counter(), std::to_string(c.page + 1) + "/" + std::to_string(slider->PageCount()));
     }
 }
 
 TEST_F(ShapesTableTest, TurningPagesMakesThePageInViewTheCurrentPicturesPage) {
-    Load(Spec(25, 12), 14);
+    Load(Layout(25, 12), 14);
     ASSERT_EQ(slider->currentGroupIndex, 1);
     EXPECT_EQ(Catalogue()->lastSelectedShape, 14) << "restoring the page keeps the picture";
 
@@ -140,12 +140,12 @@ TEST_F(ShapesTableTest, TurningPagesMakesThePageInViewTheCurrentPicturesPage) {
     slider->NextGroup(); // loops to the first page
     EXPECT_EQ(Catalogue()->lastSelectedShape, 0);
 
-    Load(Spec(6, 1), 0);
+    Load(Layout(6, 1), 0);
     slider->NextGroup();
     slider->NextGroup();
     EXPECT_EQ(Catalogue()->lastSelectedShape, 2);
 
-    AlbumSpec unsaved = Spec(6, 1);
+    AlbumLayout unsaved = Layout(6, 1);
     unsaved.save = false;
     Load(unsaved, 0);
     Catalogue()->lastSelectedShape = 4;
@@ -159,7 +159,7 @@ TEST_F(ShapesTableTest, TappingAnItemOpensItsOwnPicture) {
     } cases[] = {{12, 3}, {12, 5}, {1, 4}};
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << c.perPage << " a page, item " << c.id);
-        Load(Spec(6, c.perPage), c.perPage == 1 ? c.id - 1 : 0);
+        Load(Layout(6, c.perPage), c.perPage == 1 ? c.id - 1 : 0);
         Settle();
         Vector3 corners[4];
         Item(c.id)->GetComponent<UI::RectTransform>()->GetWorldCorners(corners);
@@ -175,7 +175,7 @@ TEST_F(ShapesTableTest, TappingAnItemOpensItsOwnPicture) {
 }
 
 TEST_F(ShapesTableTest, TappingAPagePointerTurnsToItsPage) {
-    Load(Spec(6, 1));
+    Load(Layout(6, 1));
     Settle();
     GameObject* third = slider->pointers.at(2).Get();
     ASSERT_EQ(third->name, "Pointer-03");
