@@ -87,8 +87,8 @@ class AlbumRig : public ::testing::Test {
 
         auto* catalogue = GameObject::Create("ShapesManager")->AddComponent<ShapesManager>();
         for (int i = 0; i < layout.pictures; ++i) {
-            const bool empty =
-                std::find(layout.emptyEntries.begin(), layout.emptyEntries.end(), i) != layout.emptyEntries.end();
+            const bool empty = std::find(layout.emptyEntries.begin(), layout.emptyEntries.end(), i) !=
+                               layout.emptyEntries.end();
             GameObject* picture = nullptr;
             if (!empty) {
                 picture =
