@@ -1,9 +1,9 @@
 // Zoom, pan and magnifier frames in the real drawing scene on the software backend at 1280 x 800;
 // each figure is one engine frame (update and render).
-// - BM_ZoomFrame/<heavy>: the wheel turns a notch every frame, up and down in turn, so the drawing
+// - BM_CameraZoomFrame/<heavy>: the wheel turns a notch every frame, up and down in turn, so the drawing
 //   camera eases every frame. heavy = 0: the first picture as it comes; 1: the same picture under
 //   500 strokes of 200 points and 200 stickers.
-// - BM_PanFrame/<heavy>: a right-button drag sweeping 10 px a frame to and fro, zoomed in.
+// - BM_CameraPanFrame/<heavy>: a right-button drag sweeping 10 px a frame to and fro, zoomed in.
 // - BM_DrawFrame/<lens>: a crayon stroke growing by a point every frame, with the magnifier lens
 //   shown (1, as while drawing) or hidden (0).
 // Counters: the frame time's min, median and p99 over the run, in milliseconds.
@@ -160,7 +160,7 @@ template <class F> void TimeFrames(benchmark::State& state, F&& frame) {
     TimeFrames(state, frame, [] {});
 }
 
-void BM_ZoomFrame(benchmark::State& state) {
+void BM_CameraZoomFrame(benchmark::State& state) {
     GameScreen screen(state.range(0) != 0);
     screen.ZoomTo(3.5f);
     const Vector2 centre = screen.CentreOf("DrawArea");
@@ -173,7 +173,7 @@ void BM_ZoomFrame(benchmark::State& state) {
     });
 }
 
-void BM_PanFrame(benchmark::State& state) {
+void BM_CameraPanFrame(benchmark::State& state) {
     GameScreen screen(state.range(0) != 0);
     screen.ZoomTo(3.5f);
     const Vector2 centre = screen.CentreOf("DrawArea");
@@ -226,6 +226,6 @@ void BM_DrawFrame(benchmark::State& state) {
 
 } // namespace
 
-BENCHMARK(BM_ZoomFrame)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->MinTime(2.0);
-BENCHMARK(BM_PanFrame)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+BENCHMARK(BM_CameraZoomFrame)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+BENCHMARK(BM_CameraPanFrame)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 BENCHMARK(BM_DrawFrame)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->MinTime(2.0);
