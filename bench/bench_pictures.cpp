@@ -4,8 +4,8 @@
 // - BM_StepToNewPicture: stepping to a picture never shown before, up to its frame on screen;
 // - counters: resident memory after the first frame, and after visiting every picture and
 //   zooming in on one to the closest zoom (orthographic size 2 of 5);
-// - BM_ZoomInFrame: the frame in which the view jumps to the closest zoom, and (counter) how long
-//   until the sharper picture is on screen.
+// - BM_ZoomInFrame: the slowest frame while the view zooms in to the closest zoom, and (counter)
+//   how long until the sharper picture is on screen.
 #include <benchmark/benchmark.h>
 #include <malloc.h>
 
@@ -26,6 +26,9 @@
 #include "engine/scene/GameObject.h"
 #include "engine/ui/EventSystem.h"
 #include "game/album/ShapesManager.h"
+#if __has_include("game/camera/CameraScriptZoom.h")
+#include "game/camera/CameraScriptZoom.h"
+#endif
 #include "game/drawing/DrawingContents.h"
 #include "game/drawing/GameScriptManager.h"
 #include "game/drawing/ShapesCanvas.h"
@@ -90,6 +93,16 @@ double Seconds(Clock::time_point from) {
     return std::chrono::duration<double>(Clock::now() - from).count();
 }
 
+// Asks for a zoom the way the app does: the zoom behaviour's target where there is one (it eases
+// the drawing camera there over some frames), else the main camera's size at once.
+void RequestZoom(float orthographicSize) {
+#if __has_include("game/camera/CameraScriptZoom.h")
+    CameraScriptZoom::currentOrthographicSize = orthographicSize;
+#else
+    if (Camera* camera = Camera::main()) camera->orthographicSize = orthographicSize;
+#endif
+}
+
 void BM_GameFirstFrame(benchmark::State& state) {
     for (auto _ : state) {
         GameApp app;
@@ -131,7 +144,10 @@ void BM_StepToNewPicture(benchmark::State& state) {
         manager->NextShape();
         app.engine->Step(1 / 60.f);
     }
-    if (Camera* camera = Camera::main()) camera->orthographicSize = 2;
+    RequestZoom(2);
+    for (int i = 0; i < 120; ++i)
+        app.engine->Step(1 / 60.f); // eased in; the sharper raster is made meanwhile
+    std::this_thread::sleep_for(std::chrono::milliseconds(500));
     for (int i = 0; i < 3; ++i)
         app.engine->Step(1 / 60.f);
     state.counters["slowest_step_ms"] = slowest * 1000;
@@ -152,30 +168,33 @@ int OutlineWidth() {
 void BM_ZoomInFrame(benchmark::State& state) {
     GameApp app;
     app.Open();
-    Camera* camera = Camera::main();
-    if (!camera) {
-        state.SkipWithError("no camera");
-        return;
-    }
     double untilSharp = 0;
     for (auto _ : state) {
-        camera->orthographicSize = 5;
-        for (int i = 0; i < 3; ++i)
+        RequestZoom(5);
+        for (int i = 0; i < 120; ++i)
             app.engine->Step(1 / 60.f);
         const int before = OutlineWidth();
+        // Frames go on, as the app's would (about 60 a second), for two seconds: the slowest of
+        // them is the zoom's cost; a build that rasterises everything up front never changes the
+        // raster (until_sharp 0).
+        RequestZoom(2);
         const auto start = Clock::now();
-        camera->orthographicSize = 2;
-        app.engine->Step(1 / 60.f);
-        state.SetIterationTime(Seconds(start));
-        // Frames go on, as the app's would, until the sharper picture is shown.
-        for (int i = 0; i < 2000 && OutlineWidth() <= before; ++i) {
-            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        double slowest = 0;
+        bool changed = false;
+        while (Seconds(start) < 2) {
+            const auto frame = Clock::now();
             app.engine->Step(1 / 60.f);
+            slowest = std::max(slowest, Seconds(frame));
+            if (!changed && OutlineWidth() > before) {
+                changed = true;
+                untilSharp = std::max(untilSharp, Seconds(start));
+            }
+            std::this_thread::sleep_for(std::chrono::milliseconds(16));
         }
-        untilSharp = std::max(untilSharp, Seconds(start));
+        state.SetIterationTime(slowest);
     }
     state.counters["until_sharp_ms"] = untilSharp * 1000;
 }
-BENCHMARK(BM_ZoomInFrame)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_ZoomInFrame)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(2);
 
 } // namespace

@@ -1,5 +1,6 @@
 #include "content/scenes/CameraRig.h"
 
+#include <algorithm>
 #include <functional>
 #include <map>
 #include <string>
@@ -141,6 +142,13 @@ CameraRig BuildCameraRig(Camera* mainCamera, GameObject* canvas, GameObject* dra
     Ref<CameraScriptZoom> zoom = GameObject::Create("CameraZoom")->AddComponent<CameraScriptZoom>();
     zoom->targetCamera = middle;
     GameObject::Create("CameraDrag")->AddComponent<CameraScriptDrag>()->targetCamera = middle;
+    // Zoomed in, the view never leaves the starting one (see CameraScriptDrag): that is composed
+    // once at the closest zoom's resolution, and zooming and panning cost one scaled copy.
+    middle->pictureCache.enabled = true;
+    middle->pictureCache.worldRect = middle->WorldView();
+    middle->pictureCache.pixelsPerUnit =
+        middle->PixelsPerUnit() * middle->orthographicSize / std::max(0.1f, zoom->cameraScope.x);
+    middle->pictureCache.smallPixelsPerUnit = middle->PixelsPerUnit();
 
     // Lens and buttons lie over the drawing area without being part of it: pointing at a button
     // leaves the area (no wheel zoom, no drawing there), pointing through the lens does not.

@@ -14,7 +14,7 @@
 // - pictureCache: when enabled, the camera composes its scene renderers and world-space draw
 //   sources within worldRect into a cache at pixelsPerUnit (set it for the closest zoom), kept up
 //   to date by damage tracking in that space, and shows it with one scaled copy (from a filtered
-//   half-size level when the view is at half the cache's resolution or less). Panning and
+//   smaller level when the view is that far zoomed out, see smallPixelsPerUnit). Panning and
 //   zooming then cost that copy, whatever has been drawn. Camera-space draw sources (a UI canvas
 //   on this camera) are drawn over the copy; outside worldRect the viewport shows the clear.
 // The camera's rotation is not used: views are axis-aligned.
@@ -36,6 +36,9 @@ struct CameraPictureCache {
     bool enabled = false;
     Rect worldRect;            // x, y = bottom-left, world units
     float pixelsPerUnit = 100; // cache resolution; the cache is at most 4096 pixels a side
+    // Resolution of an extra level filtered down from the cache (the usual zoom, so it shows
+    // crisp there); 0 = none, only the half-size level.
+    float smallPixelsPerUnit = 0;
     bool operator==(const CameraPictureCache&) const = default;
 };
 

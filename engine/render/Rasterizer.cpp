@@ -410,6 +410,55 @@ void DownsampleRect(const Bitmap& source, Bitmap& dest, const RectInt& rect) {
     }
 }
 
+void AreaDownsample(const Bitmap& source, Bitmap& dest, const RectInt& rect, double factor) {
+    if (source.Empty() || dest.Empty() || !(factor > 1) || factor > 6.01) return;
+    // Taps of one destination pixel along an axis: the source pixels under [i, i + 1) * factor,
+    // weighted by how much of each lies under it, in 1/256ths (summing to 256).
+    struct Taps {
+        int first = 0, count = 0;
+        uint32_t w[8]{};
+    };
+    auto taps = [&](int i, int size) {
+        Taps t;
+        double a = i * factor, b = (i + 1) * factor;
+        t.first = int(std::floor(a));
+        int last = std::min(size - 1, int(std::ceil(b)) - 1);
+        uint32_t total = 0;
+        for (int s = t.first; s <= last && t.count < 8; ++s) {
+            double cover = std::min(b, double(s + 1)) - std::max(a, double(s));
+            t.w[t.count] = uint32_t(std::lround(cover / factor * 256));
+            total += t.w[t.count++];
+        }
+        if (t.count > 0 && total != 256) t.w[0] += 256 - total; // rounding (and the far edge) to the first
+        return t;
+    };
+    int x0 = std::max(0, int(std::floor(rect.x / factor))),
+        y0 = std::max(0, int(std::floor(rect.y / factor)));
+    int x1 = std::min(dest.width, int(std::ceil(rect.xMax() / factor)) + 1);
+    int y1 = std::min(dest.height, int(std::ceil(rect.yMax() / factor)) + 1);
+    std::vector<Taps> columns;
+    for (int x = x0; x < x1; ++x)
+        columns.push_back(taps(x, source.width));
+    for (int y = y0; y < y1; ++y) {
+        Taps rows = taps(y, source.height);
+        uint32_t* out = dest.Row(y);
+        for (int x = x0; x < x1; ++x) {
+            const Taps& cols = columns[size_t(x - x0)];
+            uint32_t acc[4] = {0, 0, 0, 0};
+            for (int j = 0; j < rows.count; ++j) {
+                const uint32_t* row = source.Row(rows.first + j);
+                for (int i = 0; i < cols.count; ++i) {
+                    uint32_t p = row[cols.first + i], w = rows.w[j] * cols.w[i];
+                    acc[0] += (p >> 24) * w, acc[1] += ((p >> 16) & 255) * w;
+                    acc[2] += ((p >> 8) & 255) * w, acc[3] += (p & 255) * w;
+                }
+            }
+            auto ch = [](uint32_t v) { return std::min<uint32_t>(255, (v + 32768) >> 16); };
+            out[x] = ch(acc[0]) << 24 | ch(acc[1]) << 16 | ch(acc[2]) << 8 | ch(acc[3]);
+        }
+    }
+}
+
 } // namespace Raster
 
 } // namespace Korvane::Engine

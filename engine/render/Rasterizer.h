@@ -72,6 +72,11 @@ void ScaledCopy(Bitmap& dest, const RectInt& clip, const Bitmap& source, double 
 // the average of its 2x2 source pixels (edges repeat). `dest` must be the half size, rounded up.
 void DownsampleRect(const Bitmap& source, Bitmap& dest, const RectInt& rect);
 
+// A level `factor` times smaller (1 < factor <= 6; dest about source / factor in size): each
+// destination pixel is the area-weighted average of the source pixels under it. Only the
+// destination pixels reading `rect` (source pixels) are made.
+void AreaDownsample(const Bitmap& source, Bitmap& dest, const RectInt& rect, double factor);
+
 } // namespace Raster
 
 } // namespace Korvane::Engine

@@ -228,13 +228,16 @@ bool PieceBuilder::SpritePieces(const SpriteRenderer& sr, OwnerCache& o, const C
 
 bool PieceBuilder::LinePieces(const LineRenderer& lr, OwnerCache& o, const CameraState& cs,
                               std::vector<Piece>& out) {
-    LineInputs in;
+    LineInputs& in = scratchLine; // reused: a fresh one would allocate its gradient every frame
     in.positionsVersion = lr.positionsVersion();
     in.worldSpace = lr.useWorldSpace;
     if (!lr.useWorldSpace && lr.transform()) {
         in.position = lr.transform()->position();
         in.rotation = lr.transform()->rotation();
         in.scale = lr.transform()->lossyScale();
+    } else {
+        in.position = in.scale = Vector3();
+        in.rotation = Quaternion();
     }
     in.style = lr.StyleFor(cs.mapping.ppu);
     const Material* mat = lr.material.get();
@@ -251,7 +254,7 @@ bool PieceBuilder::LinePieces(const LineRenderer& lr, OwnerCache& o, const Camer
     in.viewport = cs.viewport;
     if (o.lineValid && o.line.SameExceptGradient(in) && o.line.gradient == lr.colorGradient) return false;
     in.gradient = lr.colorGradient;
-    o.line = std::move(in);
+    o.line = in;
     o.lineValid = true;
     const LineInputs& cur = o.line;
 

@@ -177,6 +177,7 @@ class PieceBuilder {
                     std::vector<Piece>& out, bool split);
 
     DrawContext context{nullptr, 0, 0};
+    LineInputs scratchLine;
 };
 
 } // namespace Korvane::Engine::detail

@@ -29,12 +29,14 @@ constexpr int largestCacheSide = 4096;
 
 struct CameraEntry;
 
-// A camera's picture cache: its own target at fixed world-to-pixel mapping, plus a half-size level.
+// A camera's picture cache: its own target at fixed world-to-pixel mapping, plus filtered
+// smaller levels: half size, and (when asked for) one at the starting zoom's resolution.
 struct PictureCacheEntry {
     uint64_t targetId = 0;
     CameraPictureCache config;
     Mapping mapping;
-    Bitmap full, half;
+    Bitmap full, half, small;
+    double smallScale = 0; // small level pixels per full level pixel; 0 without one
     bool fresh = true;
 };
 
@@ -95,9 +97,10 @@ uint32_t Background(const Camera& cam, bool onScreen) {
     return Raster::Premultiply(c);
 }
 
-// How a camera's viewport samples its picture cache: cache pixel = origin + target pixel * step.
+// How a camera's viewport samples its picture cache: level pixel = origin + target pixel * step.
 struct CacheCopy {
     const Bitmap* level = nullptr;
+    double scale = 1; // level pixels per full-level pixel
     double originX = 0, originY = 0, stepX = 1, stepY = 1;
     RectInt covered; // target pixels that show the cache
 };
@@ -106,31 +109,35 @@ CacheCopy CopyOf(const PictureCacheEntry& cache, const CameraState& cs) {
     CacheCopy c;
     const Mapping& cm = cache.mapping;
     const Mapping& m = cs.mapping;
-    c.stepX = double(cm.ax) / double(m.ax);
-    c.stepY = double(cm.ay) / double(m.ay);
-    c.originX = double(cm.bx) - c.stepX * double(m.bx);
-    c.originY = double(cm.by) - c.stepY * double(m.by);
-    c.level = &cache.full;
-    if (c.stepX >= 2 && !cache.half.Empty()) { // half the cache's resolution or less: the filtered level
-        c.level = &cache.half;
-        c.stepX /= 2, c.stepY /= 2, c.originX /= 2, c.originY /= 2;
-    }
+    double stepX = double(cm.ax) / double(m.ax), stepY = double(cm.ay) / double(m.ay);
+    double originX = double(cm.bx) - stepX * double(m.bx), originY = double(cm.by) - stepY * double(m.by);
     // The cache's extent in target pixels.
-    double scale = c.level == &cache.full ? 1.0 : 2.0;
-    double x0 = (0 - c.originX) / c.stepX, x1 = (cache.full.width / scale - c.originX) / c.stepX;
-    double y0 = (0 - c.originY) / c.stepY, y1 = (cache.full.height / scale - c.originY) / c.stepY;
+    double x0 = (0 - originX) / stepX, x1 = (cache.full.width - originX) / stepX;
+    double y0 = (0 - originY) / stepY, y1 = (cache.full.height - originY) / stepY;
     int ix0 = int(std::ceil(std::max(-1e7, x0))), iy0 = int(std::ceil(std::max(-1e7, y0)));
     int ix1 = int(std::floor(std::min(1e7, x1))), iy1 = int(std::floor(std::min(1e7, y1)));
     c.covered = IntersectRect({ix0, iy0, ix1 - ix0, iy1 - iy0}, cs.viewport);
+    // The smallest level magnified by at most 1.2 (minified the others shimmer less than it blurs).
+    c.level = &cache.full;
+    const std::pair<const Bitmap*, double> levels[] = {{&cache.small, cache.smallScale}, {&cache.half, 0.5}};
+    for (const auto& [level, scale] : levels)
+        if (scale > 0 && !level->Empty() && stepX * scale >= 1 / 1.2 - 1e-9) {
+            c.level = level;
+            c.scale = scale;
+            break;
+        }
+    c.stepX = stepX * c.scale, c.stepY = stepY * c.scale;
+    c.originX = originX * c.scale, c.originY = originY * c.scale;
     return c;
 }
 
-// Target pixels a changed cache box reaches through the copy (a texel of margin for filtering).
+// Target pixels a changed cache box reaches through the copy (what the level's filter and the
+// copy's blend read, plus a pixel).
 RectInt CacheBoxOnTarget(const PictureCacheEntry& cache, const CameraState& cs, const RectInt& box) {
     CacheCopy c = CopyOf(cache, cs);
-    double scale = c.level == &cache.full ? 1.0 : 2.0;
-    double bx0 = box.x / scale - 1, bx1 = box.xMax() / scale + 1, by0 = box.y / scale - 1,
-           by1 = box.yMax() / scale + 1;
+    double margin = 2 / c.scale + 1; // full-level pixels
+    double bx0 = (box.x - margin) * c.scale, bx1 = (box.xMax() + margin) * c.scale;
+    double by0 = (box.y - margin) * c.scale, by1 = (box.yMax() + margin) * c.scale;
     double x0 = (bx0 - c.originX) / c.stepX - 1, x1 = (bx1 - c.originX) / c.stepX + 1;
     double y0 = (by0 - c.originY) / c.stepY - 1, y1 = (by1 - c.originY) / c.stepY + 1;
     int ix0 = int(std::floor(std::max(-1e7, x0))), iy0 = int(std::floor(std::max(-1e7, y0)));
@@ -285,6 +292,12 @@ struct RenderSystem::Impl {
                 int cw = std::max(1, int(std::ceil(wr * ppu))), ch = std::max(1, int(std::ceil(hr * ppu)));
                 ce.cache->full.Resize(cw, ch);
                 ce.cache->half.Resize((cw + 1) / 2, (ch + 1) / 2);
+                if (cfg.smallPixelsPerUnit > 0 && cfg.smallPixelsPerUnit < ppu * 0.5f) {
+                    // No smaller than a sixth: the area filter reads at most seven texels a side.
+                    double scale = std::max(1.0 / 6, double(cfg.smallPixelsPerUnit) / double(ppu));
+                    ce.cache->smallScale = scale;
+                    ce.cache->small.Resize(int(std::ceil(cw * scale)), int(std::ceil(ch * scale)));
+                }
                 Mapping& m = ce.cache->mapping;
                 m.ax = ppu;
                 m.bx = -cfg.worldRect.x * ppu;
@@ -556,7 +569,12 @@ struct RenderSystem::Impl {
                     if (RectsOverlap(pr.piece->box, r)) drawList.push_back(pr);
                 stats.piecesDrawn += DrawPieces(bitmap, drawList, r);
             }
-            if (t.cacheOf) Raster::DownsampleRect(bitmap, t.cacheOf->cache->half, r);
+            if (t.cacheOf) {
+                PictureCacheEntry& cache = *t.cacheOf->cache;
+                Raster::DownsampleRect(bitmap, cache.half, r);
+                if (cache.smallScale > 0)
+                    Raster::AreaDownsample(bitmap, cache.small, r, 1 / cache.smallScale);
+            }
         }
         for (bool d : camDrew)
             stats.camerasDrawn += d ? 1 : 0;

@@ -51,6 +51,7 @@ struct PageRaster::Job {
     std::atomic<bool> cancel{false};
     std::atomic<bool> done{false};
     ColouringPage::Raster result;
+    std::vector<std::shared_ptr<const AlphaMask>> masks; // made on the worker too
     std::thread thread;
 
     ~Job() {
@@ -140,6 +141,8 @@ void PageRaster::StartUpgrade(double scale) {
     std::shared_ptr<const ColouringPage> source = page;
     next->thread = std::thread([raw, source] {
         raw->result = source->Rasterise(raw->scale, &raw->cancel);
+        for (const SvgElementRaster& part : raw->result.parts)
+            raw->masks.push_back(part.image.Empty() ? nullptr : MaskOf(part.image));
         raw->done = true;
     });
     job = std::move(next);
@@ -150,7 +153,8 @@ void PageRaster::FinishUpgrade() {
     if (finished->thread.joinable()) finished->thread.join();
     for (const std::string& problem : finished->result.problems)
         Debug::LogWarning("Picture \"" + page->name + "\": " + problem);
-    if (finished->result.scale > 0) zoomed = MakeLook(std::move(finished->result));
+    if (finished->result.scale > 0)
+        zoomed = MakeLook(std::move(finished->result), std::move(finished->masks));
 }
 
 double PageRaster::Capped(double wanted) {
@@ -180,7 +184,9 @@ void PageRaster::RasteriseAt(double wanted) {
     Show(base);
 }
 
-std::shared_ptr<PageRaster::Look> PageRaster::MakeLook(ColouringPage::Raster&& raster) const {
+std::shared_ptr<PageRaster::Look>
+PageRaster::MakeLook(ColouringPage::Raster&& raster,
+                     std::vector<std::shared_ptr<const AlphaMask>> masks) const {
     auto look = std::make_shared<Look>();
     look->scale = raster.scale;
     const float ppu = float(documentPixelsPerUnit * raster.scale);
@@ -192,7 +198,7 @@ std::shared_ptr<PageRaster::Look> PageRaster::MakeLook(ColouringPage::Raster&& r
         if (part.image.Empty()) continue;
         const RectInt& p = part.placement;
         out.position = {(p.x + p.width * 0.5f - halfW) / ppu, (halfH - p.y - p.height * 0.5f) / ppu};
-        out.mask = MaskOf(part.image);
+        out.mask = i < masks.size() ? std::move(masks[i]) : MaskOf(part.image);
         out.sprite = SpriteOf(std::move(part.image), ppu, page->parts[i].id);
     }
     look->outline = SpriteOf(std::move(raster.outline), ppu, "Outline");

@@ -81,7 +81,9 @@ private:
     double Capped(double wanted);
     void StartUpgrade(double scale);
     void FinishUpgrade();
-    std::shared_ptr<Look> MakeLook(ColouringPage::Raster&& raster) const;
+    // Masks already made (on the worker) are taken as they are; missing ones are made here.
+    std::shared_ptr<Look> MakeLook(ColouringPage::Raster&& raster,
+                                   std::vector<std::shared_ptr<const Engine::AlphaMask>> masks = {}) const;
     void Show(const std::shared_ptr<Look>& look);
 
     std::shared_ptr<bool> budgetReported = std::make_shared<bool>(false);

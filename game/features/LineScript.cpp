@@ -61,17 +61,16 @@ void LineScript::AddPoint(const Vector3& point) {
 
 void LineScript::BezierInterpolate() {
     LineRenderer* renderer = lineRenderer.Get();
-    // The smoother follows `points` one point at a time; anything else (points edited from
-    // outside) starts it again from the first point.
+    // The smoother follows `points` one point at a time (AddPoint only ever appends); a list of
+    // any other length, or with another last point, starts it again from the first point.
     const std::vector<Vector3>& fed = smoother.SourcePoints();
-    const bool oneMore =
-        fed.size() + 1 == points.size() && std::equal(fed.begin(), fed.end(), points.begin());
+    const bool oneMore = fed.size() + 1 == points.size() && (fed.empty() || fed.back() == points[fed.size() - 1]);
+    const bool same = fed.size() == points.size() && (fed.empty() || fed.back() == points.back());
     if (oneMore) {
         smoother.AddPoint(points.back());
-    } else if (!(fed.size() == points.size() && std::equal(fed.begin(), fed.end(), points.begin()))) {
+    } else if (!same) {
         smoother.Clear();
-        for (const Vector3& p : points)
-            smoother.AddPoint(p);
+        for (const Vector3& p : points) smoother.AddPoint(p);
         smoother.TakeFirstChanged();
         if (renderer) renderer->SetPositions(smoother.Points());
         return;

@@ -163,3 +163,23 @@ TEST(Rasterizer, ScaledCopySamplesTexelCentresAndClampsEdges) {
         for (int x = 0; x < 4; ++x)
             EXPECT_EQ(clipped.Row(y)[x], RectInt(1, 1, 2, 2).Contains(x, y) ? dst.Row(y)[x] : 0xFF00FF00u);
 }
+
+// The level made for the usual zoom: each pixel averages the area under it, so a flat colour stays
+// flat and a 2.5-pixel stripe pattern (white 0..2.5 of every 5) gives white-and-black halves per
+// pair of pixels.
+TEST(Rasterizer, AreaDownsampleAveragesTheAreaUnderEachPixel) {
+    Bitmap src;
+    src.Resize(20, 5);
+    for (int y = 0; y < 5; ++y)
+        for (int x = 0; x < 20; ++x)
+            src.Row(y)[x] = x % 5 < 2 ? 0xFFFFFFFFu : x % 5 == 2 ? 0xFF808080u : 0xFF000000u;
+    Bitmap dst;
+    dst.Resize(8, 2);
+    Raster::AreaDownsample(src, dst, {0, 0, 20, 5}, 2.5);
+    for (int x = 0; x < 8; ++x) {
+        uint32_t expect =
+            x % 2 == 0 ? (1.0 * 2 + 0.5 * 128.0 / 255) / 2.5 * 255 : (0.5 * 128.0 / 255) / 2.5 * 255;
+        EXPECT_NEAR(int(dst.Row(0)[x] & 255), int(expect), 2) << x;
+        EXPECT_EQ(dst.Row(0)[x] >> 24, 255u);
+    }
+}

@@ -351,6 +351,7 @@ static void RandomChangesMatchAFullRedraw(bool cached) {
         main->pictureCache.enabled = true;
         main->pictureCache.worldRect = {uni(-8, -5), uni(-6, -3), uni(9, 14), uni(7, 10)};
         main->pictureCache.pixelsPerUnit = uni(8, 40);
+        main->pictureCache.smallPixelsPerUnit = pick(2) ? 0.0f : uni(3, 12);
     };
     if (cached) cacheMain();
     Camera* inset = MakeCamera(3, {0.3f, 0.2f, 0.1f, 1}, "Inset");
