@@ -48,6 +48,10 @@ int main(int, char**) {
     // Touches and mouse each arrive once; the input backend drops SDL's synthesised copies.
     SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
     SDL_SetHint(SDL_HINT_VIDEO_X11_NET_WM_BYPASS_COMPOSITOR, "0");
+    // Phones and tablets take the touch paths; a desktop's touch screen drives the mouse with its
+    // first finger and pinches all the same.
+    const std::string platform = SDL_GetPlatform();
+    Engine::Input::SetMobilePlatform(platform == "Android" || platform == "iOS");
 
     int width, height;
     WindowSize(width, height);

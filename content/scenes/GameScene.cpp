@@ -14,6 +14,7 @@
 #include <cstdio>
 #include <map>
 #include <memory>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -248,13 +249,17 @@ void BuildGameScene() {
     drawArea->GetComponent<RectTransform>()->SetOffsetMax({-kPaletteWidth, -kTopBarHeight});
     AddImage(drawArea, nullptr, {1, 1, 1, 0});
     auto* trigger = drawArea->AddComponent<UI::EventTrigger>();
-    trigger->Get(UI::EventTriggerType::PointerEnter).AddPersistentListener([hub](UI::PointerEventData&) {
-        if (!hub) return;
+    // Every pointer (the mouse, each finger) enters and leaves on its own: the area counts as
+    // pointed at from the first one in until the last one out, so lifting one finger of two
+    // does not take the pointer out of the drawing.
+    auto inside = std::make_shared<std::set<int>>();
+    trigger->Get(UI::EventTriggerType::PointerEnter).AddPersistentListener([hub, inside](UI::PointerEventData& e) {
+        if (!hub || !inside->insert(e.pointerId).second || inside->size() > 1) return;
         hub->OnPointerEnterDrawArea();
         hub->ChangeCursorToCurrentSprite();
     });
-    trigger->Get(UI::EventTriggerType::PointerExit).AddPersistentListener([hub](UI::PointerEventData&) {
-        if (!hub) return;
+    trigger->Get(UI::EventTriggerType::PointerExit).AddPersistentListener([hub, inside](UI::PointerEventData& e) {
+        if (!hub || inside->erase(e.pointerId) == 0 || !inside->empty()) return;
         hub->OnPointerExitDrawArea();
         hub->ChangeCursorToArrow();
     });

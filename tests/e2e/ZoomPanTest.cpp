@@ -110,6 +110,11 @@ class ZoomPanTest : public ::testing::Test {
         Frames(1);
     }
 
+    // Long frames until the part shows its new colour.
+    void FadeIn(const SpriteRenderer* renderer, const SoShapeScriptPart* part) {
+        for (int i = 0; i < 40 && !(renderer->color == part->targetColor); ++i) engine->Step(0.25f);
+    }
+
     static Rect ScreenRectOf(const std::string& name) {
         GameObject* o = GameObject::Find(name);
         EXPECT_TRUE(o) << name;
@@ -140,12 +145,12 @@ class ZoomPanTest : public ::testing::Test {
     }
 
     // Runs frames until the drawing camera has kept still for a frame (at most `limit` frames).
-    // Long frames (1/20 s) keep the test short; the easing takes bigger steps, to the same end.
+    // Long frames (1/10 s) keep the test short; the easing takes bigger steps, to the same end.
     int Settle(int limit = 200) {
         for (int i = 0; i < limit; ++i) {
             float size = middle->orthographicSize;
             Vector3 at = middle->transform()->position();
-            engine->Step(1.0f / 20.0f);
+            engine->Step(1.0f / 10.0f);
             if (size == middle->orthographicSize && at == middle->transform()->position()) return i;
         }
         return limit;
@@ -154,7 +159,8 @@ class ZoomPanTest : public ::testing::Test {
     // The screen with the pointer parked over the tool bar (and button highlights faded).
     Image Shot() {
         input.MouseMove(4, 4);
-        Frames(12);
+        engine->Step(0.25f);
+        Frames(1);
         return Keep(render->CaptureScreen());
     }
     Image Keep(Image shot) {
@@ -255,8 +261,7 @@ TEST_F(ZoomPanTest, WheelZoomPanFillAndResetFollowTheCamera) {
     ASSERT_TRUE(FindPointOn(wall, middle, tap));
     Tap(tap);
     auto* wallRenderer = wall->GetComponent<SpriteRenderer>();
-    for (int i = 0; i < 240 && !(wallRenderer->color == wall->targetColor); ++i)
-        Frames(1);
+    FadeIn(wallRenderer, wall);
     const Color32 paint = ToColor32(FindObjectOfType<GameScriptManager>()->currentToolContent->GetColor());
     const Color32 filled = At(Shot(), tap.x, tap.y);
     EXPECT_TRUE(Close(filled, paint, 3))
@@ -306,8 +311,7 @@ TEST_F(ZoomPanTest, TheLensShowsTheDrawingUnderTheCursorOnlyWhileShown) {
     ASSERT_TRUE(FindPointOn(wall, middle, tap));
     Tap(tap);
     auto* wallRenderer = wall->GetComponent<SpriteRenderer>();
-    for (int i = 0; i < 240 && !(wallRenderer->color == wall->targetColor); ++i)
-        Frames(1);
+    FadeIn(wallRenderer, wall);
     const Image start = Shot();
 
     Camera* lens = GameObject::Find("CursorZoomCamera")->GetComponent<Camera>();
@@ -319,7 +323,8 @@ TEST_F(ZoomPanTest, TheLensShowsTheDrawingUnderTheCursorOnlyWhileShown) {
     input.MouseMove(tap.x, tap.y);
     Frames(1);
     output->gameObject()->SetActive(true); // as while a stroke is drawn
-    Frames(60);
+    Frames(1);
+    for (int i = 0; i < 3; ++i) engine->Step(0.2f); // the lens eases onto the cursor
     EXPECT_TRUE(lens->enabled());
     ASSERT_TRUE(lens->targetTexture);
     const Rect shown = ScreenRectOf("CursorZoomOutput");
