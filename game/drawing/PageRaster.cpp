@@ -80,32 +80,27 @@ void PageRaster::OnDisable() {
 double PageRaster::ShownScale() const {
     const Transform* root = transform();
     if (!root || !page || !page->ok || !(documentPixelsPerUnit > 0)) return 0;
+    // Measured on what draws: the parts' group (a thumbnail may scale the children, not the root),
+    // or the outline of a copy without parts (the album's thumbnails).
+    const Transform* drawn = root->Find(ColouringPage::kPartsGroupId);
+    if (!drawn) drawn = root->Find("Outline");
+    if (!drawn) drawn = root;
+    const Vector3 scale = drawn->lossyScale();
+    const float unitsPerDocPixel = std::max(std::abs(scale.x), std::abs(scale.y)) / documentPixelsPerUnit;
+    // The page's world rectangle, to skip cameras that look elsewhere.
+    const Vector3 centre = drawn->position();
+    const float halfW = float(page->width) * 0.5f * std::abs(scale.x) / documentPixelsPerUnit;
+    const float halfH = float(page->height) * 0.5f * std::abs(scale.y) / documentPixelsPerUnit;
     const uint32_t layerBit = 1u << (gameObject()->layer & 31);
-    const std::vector<Camera*>& cameras = Camera::allCameras();
     double best = 0;
-    // Measured on what draws: the parts' group and the outline, each with its own world scale
-    // (a thumbnail scales the children, not the root, and its copy may have no parts at all).
-    auto measure = [&](const Transform* drawn) {
-        const Vector3 scale = drawn->lossyScale();
-        const float unitsPerDocPixel = std::max(std::abs(scale.x), std::abs(scale.y)) / documentPixelsPerUnit;
-        // The page's world rectangle, to skip cameras that look elsewhere.
-        const Vector3 centre = drawn->position();
-        const float halfW = float(page->width) * 0.5f * std::abs(scale.x) / documentPixelsPerUnit;
-        const float halfH = float(page->height) * 0.5f * std::abs(scale.y) / documentPixelsPerUnit;
-        for (Camera* camera : cameras) {
-            if (!(camera->cullingMask & layerBit)) continue;
-            const Rect view = camera->WorldView();
-            if (centre.x + halfW < view.xMin() || centre.x - halfW > view.xMax() ||
-                centre.y + halfH < view.yMin() || centre.y - halfH > view.yMax())
-                continue;
-            best = std::max(best, double(camera->PixelsPerUnit()) * double(unitsPerDocPixel));
-        }
-    };
-    const Transform* parts = root->Find(ColouringPage::kPartsGroupId);
-    const Transform* outline = root->Find("Outline");
-    if (parts) measure(parts);
-    if (outline) measure(outline);
-    if (!parts && !outline) measure(root);
+    for (Camera* camera : Camera::allCameras()) {
+        if (!(camera->cullingMask & layerBit)) continue;
+        const Rect view = camera->WorldView();
+        if (centre.x + halfW < view.xMin() || centre.x - halfW > view.xMax() ||
+            centre.y + halfH < view.yMin() || centre.y - halfH > view.yMax())
+            continue;
+        best = std::max(best, double(camera->PixelsPerUnit()) * double(unitsPerDocPixel));
+    }
     return std::isfinite(best) ? best : 0;
 }
 
