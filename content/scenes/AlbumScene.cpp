@@ -88,16 +88,24 @@ SpritePtr CardSprite(size_t index) {
     return cache[index] = sprite;
 }
 
-// Gives each card its colour from its picture number.
-class CardColour final : public Behaviour {
-    KORVANE_COMPONENT(CardColour)
+// Gives each card its colour from its picture number, as soon as the album reports its first page
+// (the same frame the cards are made, so they are drawn in colour from the start).
+class CardColours final : public Behaviour {
+    KORVANE_COMPONENT(CardColours)
 public:
-    void Start() override {
-        auto* item = GetComponent<OstrelTableShape>();
-        auto* image = GetComponent<UI::Image>();
-        if (!item || !image || item->ID < 1) return;
-        image->sprite = CardSprite(static_cast<size_t>(item->ID - 1) % std::size(kCardColours));
+    bool OnMessage(const std::string& name, const std::any&) override {
+        if (name != "OnChangeGroup" || done) return false;
+        done = true;
+        for (const Ref<OstrelTableShape>& item : ShapesTable::shapes) {
+            if (!item || item->ID < 1) continue;
+            if (auto* image = item->GetComponent<UI::Image>())
+                image->sprite = CardSprite(static_cast<size_t>(item->ID - 1) % std::size(kCardColours));
+        }
+        return false; // the builder hears it too
     }
+
+private:
+    bool done = false;
 };
 
 // Plays the page sound when the page in view changes (not for the first page shown).
@@ -126,7 +134,6 @@ GameObject* ItemTemplate() {
     button->colors.highlightedColor = {1, 1, 1, 1};
     button->colors.pressedColor = {0.86f, 0.86f, 0.86f, 1};
     t->AddComponent<OstrelTableShape>();
-    t->AddComponent<CardColour>();
     // The picture goes in the card's white middle.
     GameObject* content = UIObject("Content", t->transform(), {0, 0}, {1, 1}, {0.5f, 0.5f}, {0, 0}, {0, 0});
     content->GetComponent<RectTransform>()->SetOffsetMin({14, 20});
@@ -233,6 +240,7 @@ void BuildAlbumScene() {
     table->shapesPerGroup = kPicturesPerPage;
     table->columnsPerGroup = kColumns;
     tableObject->AddComponent<PageSound>();
+    tableObject->AddComponent<CardColours>();
 
     auto* pager = slider->AddComponent<ScrollScriptSlider>();
     pager->groupsGridLayout = groupsGrid;

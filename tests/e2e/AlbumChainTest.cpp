@@ -136,6 +136,28 @@ TEST_F(AlbumChainTest, LogoAlbumPictureAndBackToTheAlbumOnItsPage) {
     auto* slider = FindObjectOfType<ScrollScriptSlider>();
     ASSERT_TRUE(slider);
     EXPECT_EQ(slider->currentGroupIndex, 0);
+    // Each card's picture ends up drawn from a raster at least as wide as it shows (not a smaller
+    // one magnified into a blur); a sharper raster may take a few frames to arrive.
+    auto blurred = [&] {
+        std::string which;
+        for (int k = 1; k <= pictures; ++k) {
+            Transform* copy =
+                GameObject::Find("Shape-" + std::to_string(k))->transform()->Find("Content")->GetChild(0);
+            Transform* outline = copy->Find("Outline");
+            auto* renderer = outline ? outline->GetComponent<SpriteRenderer>() : nullptr;
+            if (!renderer || !renderer->sprite) return std::string("no outline");
+            const Bounds b = renderer->bounds();
+            const float shownWidth = ScreenOf(b.max()).x - ScreenOf(b.min()).x;
+            if (shownWidth < 100 || renderer->sprite->rect().width < shownWidth * 0.95f)
+                which += " " + std::to_string(k) + " (" +
+                         std::to_string(int(renderer->sprite->rect().width)) + " px for " +
+                         std::to_string(int(shownWidth)) + ")";
+        }
+        return which;
+    };
+    for (int i = 0; i < 120 && !blurred().empty(); ++i)
+        Frames(1);
+    EXPECT_EQ(blurred(), "") << "cards drawn from too small a raster";
 
     Tap(CentreOfUI("Shape-3"));
     Frames(2);
