@@ -56,12 +56,7 @@ int main(int, char**) {
     int width, height;
     WindowSize(width, height);
     auto device = Engine::SdlWindowDevice::Create("Crellune", width, height);
-    if (!device) {
-        std::fprintf(
-            stderr,
-            "crellune: no window could be opened (is there a display? set DISPLAY, or run under xvfb-run)\n");
-        return 1;
-    }
+    if (!device) return 1; // the device has said why, and how to get a display
     SDL_ShowCursor(SDL_DISABLE); // the scene draws its own cursor for the current tool
 
     // Snapshots are saved as PNG files in the user's pictures folder. Made before the engine, so

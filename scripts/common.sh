@@ -32,3 +32,11 @@ Build() {
   cmake -S "$ROOT" -B "$ROOT/$dir" -G Ninja -DCMAKE_BUILD_TYPE="$type" "$@" >/dev/null
   cmake --build "$ROOT/$dir" --parallel "$(nproc)"
 }
+
+# Settings of every sanitizer run: stop at the first report; leaks count, except the system
+# libraries' own listed in scripts/lsan.supp.
+SanitizerEnv() {
+  export ASAN_OPTIONS="detect_leaks=1:abort_on_error=1"
+  export LSAN_OPTIONS="suppressions=$ROOT/scripts/lsan.supp:print_suppressions=0"
+  export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1"
+}

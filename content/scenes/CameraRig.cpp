@@ -40,7 +40,7 @@ std::shared_ptr<Sprite> SvgSprite(const std::string& key, const std::function<Im
     std::string error;
     Image image = draw(&error);
     if (image.Empty()) {
-        Debug::LogError("Game scene: cannot draw " + key + ": " + error);
+        LogContentError(error, "Game scene: cannot draw " + key + ": " + error);
         return cache[key] = nullptr;
     }
     auto sprite = Sprite::Create(Texture2D::FromImage(std::move(image)), {0.5f, 0.5f}, 200);

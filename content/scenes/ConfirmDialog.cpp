@@ -163,7 +163,7 @@ std::shared_ptr<Sprite> ContentIconSprite(const std::string& icon, int size) {
     std::string error;
     Image image = RasteriseSvg(ContentPath("assets/icons/" + icon + ".svg"), size, size, &error);
     if (image.Empty()) {
-        Debug::LogError("Cannot draw icon " + icon + ": " + error);
+        LogContentError(error, "Cannot draw icon " + icon + ": " + error);
         return cache[key] = nullptr;
     }
     auto sprite = Sprite::Create(Texture2D::FromImage(std::move(image)), {0.5f, 0.5f}, 100);

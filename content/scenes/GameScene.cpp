@@ -80,7 +80,7 @@ const Color kInk{0.176f, 0.192f, 0.259f, 1};
 Image Rasterise(const std::string& relative, int size) {
     std::string error;
     Image image = RasteriseSvg(ContentPath(relative), size, size, &error);
-    if (image.Empty()) Debug::LogError("Game scene: cannot draw " + relative + ": " + error);
+    if (image.Empty()) LogContentError(error, "Game scene: cannot draw " + relative + ": " + error);
     return image;
 }
 
@@ -98,9 +98,10 @@ SpriteAsset MakeSprite(Image image, const std::string& name, Vector2 pivot = {0.
     return sprite;
 }
 
+// One cache per content root, so sprites always come from the files in use.
 std::map<std::string, SpriteAsset>& SpriteCache() {
-    static std::map<std::string, SpriteAsset> cache;
-    return cache;
+    static std::map<std::string, std::map<std::string, SpriteAsset>> caches;
+    return caches[ContentRoot()];
 }
 
 SpriteAsset IconSprite(const std::string& icon, int size = 128, float ppu = 200) {

@@ -29,9 +29,10 @@ using namespace Korvane::Engine;
 using UI::RectTransform;
 
 namespace {
+// One cache per content root, so sprites always come from the files in use.
 std::map<std::string, SpritePtr>& Cache() {
-    static std::map<std::string, SpritePtr> cache;
-    return cache;
+    static std::map<std::string, std::map<std::string, SpritePtr>> caches;
+    return caches[ContentRoot()];
 }
 
 SpritePtr ToSprite(Image image, const std::string& name, Vector2 pivot, float ppu) {
@@ -132,7 +133,7 @@ SpritePtr SvgSprite(const std::string& relative, int size, float pixelsPerUnit) 
     if (auto it = cache.find(key); it != cache.end()) return it->second;
     std::string error;
     Image image = RasteriseSvg(ContentPath(relative), size, size, &error);
-    if (image.Empty()) Debug::LogError("Cannot draw " + relative + ": " + error);
+    if (image.Empty()) LogContentError(error, "Cannot draw " + relative + ": " + error);
     return cache[key] = ToSprite(std::move(image), relative, {0.5f, 0.5f}, pixelsPerUnit);
 }
 
@@ -177,9 +178,11 @@ void AddManagerFactory() {
 }
 
 std::shared_ptr<AudioClip> Sound(const std::string& relative) {
+    // A sound that cannot be loaded stays null and is named once.
     static std::map<std::string, std::shared_ptr<AudioClip>> cache;
-    if (auto it = cache.find(relative); it != cache.end() && it->second) return it->second;
-    return cache[relative] = AudioClip::Load(ContentPath(relative));
+    const std::string path = ContentPath(relative);
+    if (auto it = cache.find(path); it != cache.end()) return it->second;
+    return cache[path] = AudioClip::Load(path);
 }
 
 void PlayUISound(const std::shared_ptr<AudioClip>& clip) {

@@ -6,6 +6,7 @@
 //
 // Content files (pictures, icons, sounds) live under one content root, found at run time: the
 // environment variable CRELLUNE_CONTENT_DIR when set, otherwise the source tree's content/ folder.
+// A missing root is logged once, first, by RegisterAllScenes; each broken file is logged once.
 #pragma once
 
 #include <string>
@@ -27,6 +28,9 @@ void RegisterAllScenes();
 // The content root (no trailing slash) and a path below it.
 std::string ContentRoot();
 std::string ContentPath(const std::string& relative);
+// Logs `line` as an error unless the same failure (`error`, which names the file) was logged before:
+// a broken file is named once, however many sprites, sizes or tools ask for it.
+void LogContentError(const std::string& error, const std::string& line);
 
 // The registered builders.
 void BuildLogoScene();

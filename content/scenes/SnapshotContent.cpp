@@ -39,7 +39,7 @@ std::shared_ptr<Sprite> SvgSprite(const std::string& relative, int size) {
     std::string error;
     Image image = RasteriseSvg(ContentPath(relative), size, size, &error);
     if (image.Empty()) {
-        Debug::LogError("Game scene: cannot draw " + relative + ": " + error);
+        LogContentError(error, "Game scene: cannot draw " + relative + ": " + error);
         return cache[key] = nullptr;
     }
     auto sprite = Sprite::Create(Texture2D::FromImage(std::move(image)), {0.5f, 0.5f}, 200);

@@ -94,7 +94,7 @@ const Color kInk{0.176f, 0.192f, 0.259f, 1};
 Image Rasterise(const std::string& relative, int size) {
     std::string error;
     Image image = RasteriseSvg(ContentPath(relative), size, size, &error);
-    if (image.Empty()) Debug::LogError("Game scene: cannot draw " + relative + ": " + error);
+    if (image.Empty()) LogContentError(error, "Game scene: cannot draw " + relative + ": " + error);
     return image;
 }
 
@@ -105,9 +105,10 @@ SpriteAsset MakeSprite(Image image, const std::string& name, float ppu = 200) {
     return sprite;
 }
 
+// One cache per content root, so sprites always come from the files in use.
 std::map<std::string, SpriteAsset>& Cache() {
-    static std::map<std::string, SpriteAsset> cache;
-    return cache;
+    static std::map<std::string, std::map<std::string, SpriteAsset>> caches;
+    return caches[ContentRoot()];
 }
 
 template <class Make> SpriteAsset Cached(const std::string& key, Make make) {
@@ -199,10 +200,12 @@ SpriteAsset StickerSprite(const std::string& name) {
                   [&] { return MakeSprite(Rasterise("assets/stamps/" + name + ".svg", 160), name, 133.3f); });
 }
 
+// A sound that cannot be loaded stays null (and is named once) for every tool that plays it.
 AudioClipAsset Clip(const std::string& relative) {
     static std::map<std::string, AudioClipAsset> cache;
-    if (auto it = cache.find(relative); it != cache.end() && it->second) return it->second;
-    return cache[relative] = AudioClip::Load(ContentPath(relative));
+    const std::string path = ContentPath(relative);
+    if (auto it = cache.find(path); it != cache.end()) return it->second;
+    return cache[path] = AudioClip::Load(path);
 }
 
 std::shared_ptr<AnimatorController> SelectionController() {
@@ -255,6 +258,15 @@ UI::GridLayoutGroup* AddGrid(GameObject* o, float cell, float gap, int columns) 
     return grid;
 }
 
+// Templates live as long as the engine: each is made once per engine (under `key`) and found again
+// by its handle on every later visit of the scene.
+template <class Make> GameObject* OncePerEngine(const std::string& key, Make make) {
+    static std::map<std::string, Ref<GameObject>> made;
+    Ref<GameObject>& t = made[key];
+    if (!t) t = make();
+    return t.Get();
+}
+
 // A content template: a picture with the selection look and a drop shadow.
 GameObject* ContentTemplate(const std::string& name, const SpriteAsset& picture) {
     GameObject* t = GameObject::CreateTemplate(name);
@@ -295,10 +307,13 @@ Tool* MakeColourTool(const std::string& name, const std::string& icon, Transform
     Tool* tool =
         MakeTool(name, grid, TintedIconSprite(icon, kPalette[0].color, kPalette[0].name), hub, feature);
     for (const Paint& paint : kPalette) {
-        GameObject* t = ContentTemplate(paint.name, TintedIconSprite(icon, paint.color, paint.name));
-        auto* content = t->GetComponent<ToolScriptContent>();
-        content->gradientColor = Gradient::Solid(paint.color);
-        content->sprite = texture;
+        GameObject* t = OncePerEngine(name + "/" + paint.name, [&] {
+            GameObject* made = ContentTemplate(paint.name, TintedIconSprite(icon, paint.color, paint.name));
+            auto* content = made->GetComponent<ToolScriptContent>();
+            content->gradientColor = Gradient::Solid(paint.color);
+            content->sprite = texture;
+            return made;
+        });
         tool->contents.emplace_back(t->transform());
     }
     return tool;
@@ -400,8 +415,11 @@ ToolBarContent BuildToolBar(Transform* canvas, Ref<UIScriptEvents> hub) {
     rainbow->drawMaterial = plain;
     rainbow->lineThicknessFactor = 1.2f;
     for (const Blend& blend : kBlends) {
-        GameObject* t = ContentTemplate(blend.name, BlendSprite(blend));
-        t->GetComponent<ToolScriptContent>()->gradientColor = BlendGradient(blend);
+        GameObject* t = OncePerEngine(std::string("RainbowMarker/") + blend.name, [&] {
+            GameObject* made = ContentTemplate(blend.name, BlendSprite(blend));
+            made->GetComponent<ToolScriptContent>()->gradientColor = BlendGradient(blend);
+            return made;
+        });
         rainbow->contents.emplace_back(t->transform());
     }
 
@@ -409,10 +427,13 @@ ToolBarContent BuildToolBar(Transform* canvas, Ref<UIScriptEvents> hub) {
     stamp->audioClip = Clip("assets/sounds/stamp.wav");
     stamp->useAsCursor = true;
     for (const char* name : kStickers) {
-        GameObject* t = ContentTemplate(name, StickerSprite(name));
-        auto* content = t->GetComponent<ToolScriptContent>();
-        content->applyColor = false;
-        content->gradientColor = Gradient::Solid(kInk);
+        GameObject* t = OncePerEngine(std::string("Stamp/") + name, [&] {
+            GameObject* made = ContentTemplate(name, StickerSprite(name));
+            auto* content = made->GetComponent<ToolScriptContent>();
+            content->applyColor = false;
+            content->gradientColor = Gradient::Solid(kInk);
+            return made;
+        });
         stamp->contents.emplace_back(t->transform());
     }
 
@@ -438,8 +459,8 @@ ToolBarContent BuildToolBar(Transform* canvas, Ref<UIScriptEvents> hub) {
     }
 
     out.firstTool = bucket;
-    out.lineTemplate = LineTemplate();
-    out.stampTemplate = StampTemplate();
+    out.lineTemplate = OncePerEngine("#line", LineTemplate);
+    out.stampTemplate = OncePerEngine("#stamp", StampTemplate);
     return out;
 }
 

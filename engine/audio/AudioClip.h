@@ -6,10 +6,12 @@
 // clip still knows its length (WAV only), so timing and isPlaying behave as with sound.
 #pragma once
 
+#include <cstddef>
 #include <memory>
 #include <string>
 
 struct Mix_Chunk;
+struct SDL_RWops;
 
 namespace Korvane::Engine {
 
@@ -20,6 +22,8 @@ class AudioDevice;
 class AudioClip {
 public:
     static std::shared_ptr<AudioClip> Load(const std::string& path);
+    // The same from bytes already in memory (`name` stands for the file in the log line).
+    static std::shared_ptr<AudioClip> FromMemory(const void* data, size_t size, const std::string& name);
     ~AudioClip();
     AudioClip(const AudioClip&) = delete;
     AudioClip& operator=(const AudioClip&) = delete;
@@ -36,6 +40,8 @@ public:
 
 private:
     AudioClip() = default;
+    // Takes ownership of `source` (closed whatever happens).
+    static std::shared_ptr<AudioClip> Decode(SDL_RWops* source, const std::string& where, const std::string& name);
     Mix_Chunk* chunk = nullptr;
     std::shared_ptr<detail::AudioDevice> device;
     float lengthSeconds = 0;

@@ -17,6 +17,7 @@ bool& QuitFlag() {
 
 void Application::Quit() { QuitFlag() = true; }
 bool Application::QuitRequested() { return QuitFlag(); }
+void Application::CancelQuit() { QuitFlag() = false; }
 
 void ScriptedInput::Poll(std::vector<InputEvent>& out) {
     out.insert(out.end(), queue.begin(), queue.end());

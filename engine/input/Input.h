@@ -117,6 +117,8 @@ namespace Application {
 inline bool isMobilePlatform() { return Input::isMobilePlatform(); }
 void Quit();
 bool QuitRequested();
+// Forgets a quit request (a headless run that goes on after the app asked to end).
+void CancelQuit();
 } // namespace Application
 
 } // namespace Korvane::Engine

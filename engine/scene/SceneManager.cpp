@@ -27,6 +27,13 @@ bool SceneManager::HasScene(const std::string& name) {
     return m && m->scenes.count(name) > 0;
 }
 
+std::vector<std::string> SceneManager::SceneNames() {
+    std::vector<std::string> names;
+    if (auto* m = Current())
+        for (const auto& [name, builder] : m->scenes) names.push_back(name);
+    return names;
+}
+
 void SceneManager::LoadScene(const std::string& name) {
     auto* m = Current();
     if (!m) return;

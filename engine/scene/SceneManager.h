@@ -7,6 +7,7 @@
 #include <functional>
 #include <map>
 #include <string>
+#include <vector>
 
 namespace Korvane::Engine {
 
@@ -21,6 +22,8 @@ public:
 
     static void RegisterScene(const std::string& name, Builder builder);
     static bool HasScene(const std::string& name);
+    // Every registered scene name, sorted.
+    static std::vector<std::string> SceneNames();
     // Deferred to the end of the frame. An unknown name logs an error and changes nothing.
     static void LoadScene(const std::string& name);
     static std::string GetActiveSceneName();

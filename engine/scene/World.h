@@ -40,6 +40,11 @@ public:
         for (size_t i = 0; i < objects.size(); ++i) // callbacks may create objects
             if (GameObject* o = objects[i].get(); o && o->IsAlive() && o->sceneId >= 0) f(o);
     }
+    // Every object, templates included (for checks from outside).
+    template <class F> void ForEachObject(F&& f) const {
+        for (size_t i = 0; i < objects.size(); ++i)
+            if (GameObject* o = objects[i].get(); o && o->IsAlive()) f(o);
+    }
     template <class T> T* FindObjectOfType(bool includeInactive = false) const {
         for (auto& o : objects) {
             if (!o || !o->IsAlive() || o->sceneId < 0) continue;

@@ -73,7 +73,12 @@ void GameScriptManager::Update() {
     pointer = SamplePointer();
     DrawCursor(GetCurrentPlatformClickPosition(Camera::main()));
 
-    if (!interactable || WebScriptPrint::isRunning || !currentTool) return;
+    if (!interactable || WebScriptPrint::isRunning || !currentTool) {
+        // A release kept from the feature (a snapshot was running) still closes the gate; left
+        // open, it would hand the next press anywhere (a button, a colour) to the feature.
+        if (Input::GetMouseButtonUp(0)) interactable = false;
+        return;
+    }
 
     HandleInput();
 

@@ -316,6 +316,12 @@ TEST_F(GameSceneTest, ASecondVisitReusesThePicturesAndTheirDrawing) {
     EXPECT_EQ(CounterText(), "1/" + std::to_string(ShapesManager::instance->Count()));
     EXPECT_TRUE(Interactable("UndoButton")) << "the picture's history came along";
     for (const auto& line : log.Lines()) EXPECT_NE(line.level, LogLevel::Error) << line.text;
+
+    // Nothing piles up from visit to visit (templates live as long as the engine).
+    const size_t objects = engine->GetWorld().ObjectCount();
+    engine->LoadSceneNow("Game");
+    Frames(3);
+    EXPECT_EQ(engine->GetWorld().ObjectCount(), objects);
 }
 
 // A first-time user clears the picture: the trash button asks over a dimmed screen; the cross

@@ -14,6 +14,13 @@
 namespace Korvane::Engine {
 
 namespace {
+// How to get a display, said with every "no display" line.
+constexpr const char* kHowToGetADisplay =
+    "start it from a desktop session, or in a virtual display: xvfb-run -s '-screen 0 1280x800x24' crellune";
+
+void NoDisplay(const std::string& why) {
+    Debug::LogError("No display available (" + why + "); " + kHowToGetADisplay);
+}
 
 // The GL_RENDERER string of the renderer's context, empty when it is not GL.
 std::string GlRendererName(SDL_Renderer* renderer) {
@@ -37,13 +44,20 @@ bool IsSoftwareGl(const std::string& name) {
 
 std::unique_ptr<SdlWindowDevice> SdlWindowDevice::Create(const std::string& title, int width, int height) {
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
-        Debug::LogError(std::string("No display available: ") + SDL_GetError());
+        NoDisplay(SDL_GetError());
+        return nullptr;
+    }
+    // Without a display SDL falls back to drivers that draw nowhere: the window would never show.
+    const char* driver = SDL_GetCurrentVideoDriver();
+    if (driver && (std::strcmp(driver, "offscreen") == 0 || std::strcmp(driver, "dummy") == 0)) {
+        NoDisplay(std::string("only SDL's ") + driver + " video driver could start");
+        SDL_QuitSubSystem(SDL_INIT_VIDEO);
         return nullptr;
     }
     SDL_Window* win = SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width,
                                        height, SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
     if (!win) {
-        Debug::LogError(std::string("No display available: ") + SDL_GetError());
+        NoDisplay(SDL_GetError());
         SDL_QuitSubSystem(SDL_INIT_VIDEO);
         return nullptr;
     }

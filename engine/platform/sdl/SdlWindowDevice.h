@@ -26,8 +26,9 @@ class SdlWindowDevice final : public GraphicsDevice {
   public:
     enum class Path { Gpu, Surface };
 
-    // Null, with one log line saying why, when there is no display (or SDL fails). Sets Screen's
-    // size to the drawable size in pixels.
+    // Null, with one log line saying why, when there is no display (or SDL fails). SDL's
+    // offscreen and dummy video drivers count as no display: nothing would ever show. Sets
+    // Screen's size to the drawable size in pixels.
     static std::unique_ptr<SdlWindowDevice> Create(const std::string& title, int width, int height);
     ~SdlWindowDevice() override;
 

@@ -105,6 +105,18 @@ OpenGame() {
 
 AppAlive() { kill -0 "$app_pid" 2>/dev/null || Fail "the app exited"; }
 
+# CloseApp: asks the window to close as a window manager's close button does, waits for the app
+# to end and fails unless it ends with exit code 0.
+CloseApp() {
+  python3 "$X11_HERE/wmclose.py" "$window" || Fail "the close request could not be sent"
+  for _ in $(seq 150); do kill -0 "$app_pid" 2>/dev/null || break; sleep 0.2; done
+  kill -0 "$app_pid" 2>/dev/null && Fail "the app was still running 30 s after the close request"
+  local code=0
+  wait "$app_pid" || code=$?
+  app_pid=""
+  [ "$code" -eq 0 ] || Fail "the app ended with exit code $code"
+}
+
 # Near "R G B" "R G B" TOLERANCE: true when every channel is within TOLERANCE
 Near() {
   local a b

@@ -57,7 +57,13 @@ TEST_F(AudioTest, MissingOrBrokenFileGivesNullAndOneErrorNamingIt) {
     fs::path broken = fs::temp_directory_path() / ("crellune-audio-broken-" + std::to_string(::getpid()) + ".wav");
     std::ofstream(broken) << "RIFF this is not a sound";
     const std::string missing = (fs::temp_directory_path() / "crellune-audio-missing.ogg").string();
-    for (const std::string& path : {missing, broken.string()}) {
+    // A 60-byte WAV whose data chunk claims 2.27 GB (the decoder would allocate that first).
+    fs::path cutShort = fs::temp_directory_path() / ("crellune-audio-cut-" + std::to_string(::getpid()) + ".wav");
+    const unsigned char header[] = {'R', 'I', 'F', 'F', 0x32, 0x0c, 0, 0, 'W', 'A', 'V', 'E', 'f', 'm', 't', ' ',
+                                    0x10, 0, 0, 0, 1, 0, 1, 0, 0x22, 0x56, 0, 0, 0x44, 0xac, 0, 0,
+                                    2, 0, 0x10, 0, 'd', 'a', 't', 'a', 0x0e, 0x87, 0x87, 0x87};
+    std::ofstream(cutShort, std::ios::binary).write(reinterpret_cast<const char*>(header), sizeof header) << "0123456789abcdef";
+    for (const std::string& path : {missing, broken.string(), cutShort.string()}) {
         LogCapture log;
         EXPECT_EQ(AudioClip::Load(path), nullptr) << path;
         ASSERT_EQ(log.Lines().size(), 1u) << path;

@@ -23,29 +23,23 @@ TEST(GraphicsDevice, OffscreenDeviceSizesTheScreenAndRefusesBadSizes) {
     EXPECT_EQ(log.Lines().size(), 1u);
 }
 
-// With the dummy video driver there is no real display: the window device either works on SDL's
-// dummy framebuffer or says in one line why it cannot; it never crashes.
-TEST(GraphicsDevice, WindowDeviceWithoutADisplayFailsCleanly) {
-    UseDummyVideo();
-    LogCapture log;
-    auto dev = SdlWindowDevice::Create("test", 64, 48);
-    if (!dev) {
-        ASSERT_GE(log.Lines().size(), 1u);
-        EXPECT_EQ(log.Lines().back().level, LogLevel::Error);
-        return;
+// SDL's drivers that draw nowhere (what it falls back to without a display) count as no display:
+// no window, and one error line that says how to get a display.
+TEST(GraphicsDevice, WindowDeviceWithoutARealDisplaySaysHowToGetOne) {
+    const char* before = std::getenv("SDL_VIDEODRIVER");
+    const std::string saved = before ? before : "";
+    for (const char* driver : {"dummy", "offscreen"}) {
+        setenv("SDL_VIDEODRIVER", driver, 1);
+        LogCapture log;
+        EXPECT_EQ(SdlWindowDevice::Create("test", 64, 48), nullptr) << driver;
+        ASSERT_EQ(log.Lines().size(), 1u) << driver;
+        EXPECT_EQ(log.Lines()[0].level, LogLevel::Error);
+        EXPECT_NE(log.Lines()[0].text.find("xvfb-run"), std::string::npos) << log.Lines()[0].text;
     }
-    ScriptedInput input;
-    Runtime engine{&input};
-    RenderSystem rs(dev.get());
-    engine.AddSystem(&rs);
-    MakeCamera(5, {1, 0, 0, 1});
-    engine.Step(1.0f / 60.0f);
-    Image f = rs.CaptureScreen();
-    ASSERT_FALSE(f.Empty());
-    EXPECT_EQ(f.GetPixel(1, 1), (Color32{255, 0, 0, 255}));
-    engine.Step(1.0f / 60.0f);
-    EXPECT_FALSE(rs.LastFrameStats().presented);
-    engine.RemoveSystem(&rs);
+    if (before)
+        setenv("SDL_VIDEODRIVER", saved.c_str(), 1);
+    else
+        unsetenv("SDL_VIDEODRIVER");
 }
 
 TEST(GraphicsDevice, RenderSystemWithoutADeviceDrawsNothing) {

@@ -115,6 +115,20 @@ TEST_F(GameScriptManagerTest, ReleaseIsDeliveredAndClosesTheGateInTheSameFrame) 
     ExpectVec(cursor->transform()->localScale, {1.2f, 1.2f, 1});
 }
 
+// A finger held on the drawing, another taps the snapshot button, the first lifts while the
+// snapshot runs: the gate closes all the same, so the next press (on a button, say) draws nothing.
+TEST_F(GameScriptManagerTest, AReleaseDuringASnapshotStillClosesTheGate) {
+    StartWithFillTool();
+    GameScriptManager::interactable = true;
+    input.MouseDown(100, 100);
+    Step();
+    WebScriptPrint::isRunning = true;
+    input.MouseUp(100, 100);
+    Step();
+    WebScriptPrint::isRunning = false;
+    EXPECT_FALSE(GameScriptManager::interactable);
+}
+
 TEST_F(GameScriptManagerTest, TheHandToolPassesNothingToAFeature) {
     StartWithFillTool(ToolFeature::Hand);
     GameScriptManager::interactable = true;
