@@ -546,10 +546,11 @@ class Monkey {
         report.peakObjectsAfterClear = std::max(report.peakObjectsAfterClear, objects);
         report.peakHeapAfterClear = std::max(report.peakHeapAfterClear, heap);
         // Caches grow for a while and then stop: mip levels and their uploads appear the first
-        // time a picture is drawn small, glyphs the first time a text shows. A leak keeps going:
-        // past twice the first heap, or up at every one of ten checks in a row.
+        // time a picture is drawn small, and the pictures' rasters follow the window size (a big
+        // window holds sharper ones). A leak keeps going: past twice the first heap and 512 MiB,
+        // or up at every one of ten checks in a row.
         const size_t objectLimit = report.baselineObjects + std::max<size_t>(200, report.baselineObjects / 5);
-        const size_t heapLimit = 2 * report.baselineHeap + (64u << 20);
+        const size_t heapLimit = std::max<size_t>(2 * report.baselineHeap + (64u << 20), size_t(512) << 20);
         growingChecks = report.checks > 1 && heap > lastHeap + (256u << 10) ? growingChecks + 1 : 0;
         lastHeap = heap;
         if (objects > objectLimit)
