@@ -202,6 +202,24 @@ INSTANTIATE_TEST_SUITE_P(Pointers, ReleaseOutside,
                                            ReleaseCase{"Finger", true, 0}),
                          [](const auto& info) { return info.param.name; });
 
+// A finger that went down elsewhere (a tool button) and slides onto the drawing has no anchor: it
+// moves nothing until a drag begins.
+TEST_F(CameraScriptDragTest, AFingerThatBeganElsewhereMovesNothing) {
+    Begin(ToolFeature::Hand, true);
+    ZoomTo(3);
+    GameScriptManager::pointerInDrawArea = false;
+    input.TouchDown(1, 60, 400);
+    Step();
+    GameScriptManager::pointerInDrawArea = true;
+    for (float x : {200.0f, 400.0f, 600.0f}) {
+        input.TouchMove(1, x, 400);
+        Step();
+    }
+    Settle();
+    EXPECT_EQ(MiddleAt().x, 0);
+    EXPECT_EQ(MiddleAt().y, 0);
+}
+
 // The finger left on the screen after a pinch starts a fresh drag on its first move: the camera
 // does not jump by what the finger travelled during the pinch.
 TEST_F(CameraScriptDragTest, TheFingerLeftFromAPinchStartsAFreshDrag) {
