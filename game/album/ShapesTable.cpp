@@ -12,6 +12,7 @@
 #include "engine/ui/EventTrigger.h"
 #include "engine/ui/GridLayoutGroup.h"
 #include "engine/ui/Image.h"
+#include "engine/ui/LayoutRebuilder.h"
 #include "engine/ui/RectTransform.h"
 #include "game/album/GroupScript.h"
 #include "game/album/OstrelTableShape.h"
@@ -93,6 +94,7 @@ void ShapesTable::CreateShapes() {
 
     GameObject* page = nullptr;
     int missing = 0;
+    std::vector<ShapeThumbnail*> fitted; // this call's, alive until it returns
     for (int i = 0; i < manager->Count(); ++i) {
         const int g = i / perPage;
         if (g * perPage == i) {
@@ -126,6 +128,7 @@ void ShapesTable::CreateShapes() {
             // The picture's authored size, before it is stretched over "Content".
             auto* thumbnail = copy->AddComponent<ShapeThumbnail>();
             thumbnail->naturalSize = rect->size();
+            fitted.push_back(thumbnail);
             copy->transform()->SetParent(content ? content : item->transform(), false);
             copy->transform()->localRotation = Quaternion::identity();
             copy->transform()->localScale = {pictureScale, pictureScale, 0};
@@ -135,7 +138,6 @@ void ShapesTable::CreateShapes() {
             rect->SetAnchoredPosition3D(Vector3::zero());
             if (auto* image = copy->GetComponent<UI::Image>()) image->SetEnabled(true);
             copy->SetActive(true);
-            thumbnail->Fit(); // in the first frame drawn already, not one frame later
         }
 
         if (auto* button = item->GetComponent<UI::Button>()) {
@@ -148,6 +150,13 @@ void ShapesTable::CreateShapes() {
         shapes.emplace_back(tableShape);
     }
     DestroyImmediate(staging);
+    // The UI's own layout pass comes after the frame's PreRender, where each picture picks its
+    // raster size: lay the pages out and fit the pictures to their cards now, so the first raster
+    // of every picture is made for its card (not for its authored size, then remade).
+    if (auto* pagesRect = groupsParent ? groupsParent->GetComponent<UI::RectTransform>() : nullptr)
+        UI::LayoutRebuilder::ForceRebuildLayoutImmediate(pagesRect);
+    for (ShapeThumbnail* thumbnail : fitted)
+        thumbnail->Fit();
 
     if (missing > 0)
         Debug::LogWarning("Album: " + std::to_string(missing) +

@@ -3,6 +3,7 @@
 // that picture's page; tap the card again and the picture is shown with its colour.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 #include <string>
 
@@ -195,6 +196,39 @@ TEST_F(AlbumChainTest, LogoAlbumPictureAndBackToTheAlbumOnItsPage) {
     EXPECT_NEAR(shown.r, painted.r, 1e-3f) << "the picture kept its colour";
     EXPECT_NEAR(shown.g, painted.g, 1e-3f);
     EXPECT_NEAR(shown.b, painted.b, 1e-3f);
+}
+
+// Each card shows its picture at the card's size: the outlines are drawn from a raster made for
+// that size from the album's first frame on, so their strokes reach near-black on screen instead of
+// a magnified grey smudge.
+TEST_F(AlbumChainTest, EveryCardOfThePageShowsCrispOutlines) {
+    input.MouseMove(4, 4); // the cursor away from the cards
+    for (int i = 0; i < 200 && Scene() != "Album"; ++i)
+        Frames(1);
+    ASSERT_EQ(Scene(), "Album");
+    Frames(1); // the album's first frame: its pictures must be sharp from the start
+    const Image shot = render->CaptureScreen();
+    ASSERT_FALSE(shot.Empty());
+    const int cards = std::min<int>(6, ShapesManager::instance->Count());
+    ASSERT_GE(cards, 1);
+    for (int k = 1; k <= cards; ++k) {
+        const std::string card = "Shape-" + std::to_string(k);
+        GameObject* content = GameObject::Find(card)->transform()->Find("Content")->gameObject();
+        Vector3 corners[4];
+        content->GetComponent<UI::RectTransform>()->GetWorldCorners(corners);
+        const Vector2 lo = ScreenOf(corners[0]), hi = ScreenOf(corners[2]);
+        // Darkest pixel and near-black pixels in the card's white middle (screen rows run down).
+        int darkest = 255, inky = 0;
+        for (int y = int(lo.y) + 1; y < int(hi.y) - 1; ++y)
+            for (int x = int(lo.x) + 1; x < int(hi.x) - 1; ++x) {
+                const Color32 c = shot.GetPixel(x, kHeight - 1 - y);
+                const int v = std::max({int(c.r), int(c.g), int(c.b)});
+                darkest = std::min(darkest, v);
+                inky += v <= 60 ? 1 : 0;
+            }
+        EXPECT_LE(darkest, 40) << card << ": the outline is a grey blur";
+        EXPECT_GE(inky, 200) << card << ": too few near-black outline pixels";
+    }
 }
 
 TEST_F(AlbumChainTest, TheBackKeyInTheAlbumAsksAndTheTickLeaves) {

@@ -359,6 +359,14 @@ TEST_F(PageRasterTest, TemplatesStayEmptyAndCopiesRasteriseOnTheirOwn) {
         child->localScale = {0.5f, 0.5f, 1};
     engine.Step(1 / 60.f);
     EXPECT_NEAR(thumbnail->GetComponent<PageRaster>()->RasterScale(), 0.5 * 800.0 / 48 / 10, 1e-4);
+
+    // The album's copies have no parts at all: then the outline is what is measured.
+    GameObject* outlineOnly = Instantiate(tmpl);
+    outlineOnly->transform()->localPosition = {-20, 0, 0};
+    DestroyImmediate(outlineOnly->transform()->Find("Parts")->gameObject());
+    outlineOnly->transform()->Find("Outline")->localScale = {0.5f, 0.5f, 1};
+    engine.Step(1 / 60.f);
+    EXPECT_NEAR(outlineOnly->GetComponent<PageRaster>()->RasterScale(), 0.5 * 800.0 / 48 / 10, 1e-4);
 }
 
 TEST_F(PageRasterTest, APageOverTheMemoryBudgetIsDrawnAtTheLargestSizeThatFitsLoggedOnce) {
