@@ -56,7 +56,7 @@ int main(int, char**) {
     int width, height;
     WindowSize(width, height);
     auto device = Engine::SdlWindowDevice::Create("Crellune", width, height);
-    if (!device) return 1; // the device has said why, and how to get a display
+    if (!device) return 1;       // the device has said why, and how to get a display
     SDL_ShowCursor(SDL_DISABLE); // the scene draws its own cursor for the current tool
 
     // Snapshots are saved as PNG files in the user's pictures folder. Made before the engine, so

@@ -46,11 +46,13 @@ struct App {
         Frames(2); // the catalogue is read after the logo's first frame
         ShapesManager* catalogue = ShapesManager::instance.Get();
         const size_t authored = catalogue->shapes.size();
-        for (size_t i = authored; i < 24; ++i) catalogue->shapes.push_back(catalogue->shapes[i % authored]);
+        for (size_t i = authored; i < 24; ++i)
+            catalogue->shapes.push_back(catalogue->shapes[i % authored]);
         Open(kAlbumSceneName);
     }
     void Frames(int n) {
-        for (int i = 0; i < n; ++i) engine->Step(1.0f / 60.0f);
+        for (int i = 0; i < n; ++i)
+            engine->Step(1.0f / 60.0f);
     }
     // Loads a scene and draws its first frame.
     void Open(const char* scene) {
@@ -83,7 +85,8 @@ void BM_AlbumPageGlide(benchmark::State& state) {
         if (frame++ % 45 == 0) slider->NextGroup(); // a fling: the glide takes about 40 frames
         const auto t0 = std::chrono::steady_clock::now();
         app.engine->Step(1.0f / 60.0f);
-        ms.push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count());
+        ms.push_back(
+            std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count());
     }
     Percentiles(state, ms);
 }
@@ -100,12 +103,17 @@ void Switch(benchmark::State& state, const char* from, const char* to) {
         state.ResumeTiming();
         const auto t0 = std::chrono::steady_clock::now();
         app.Open(to);
-        ms.push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count());
+        ms.push_back(
+            std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count());
     }
     Percentiles(state, ms);
 }
-void BM_AlbumToPicture(benchmark::State& state) { Switch(state, kAlbumSceneName, kGameSceneName); }
-void BM_PictureToAlbum(benchmark::State& state) { Switch(state, kGameSceneName, kAlbumSceneName); }
+void BM_AlbumToPicture(benchmark::State& state) {
+    Switch(state, kAlbumSceneName, kGameSceneName);
+}
+void BM_PictureToAlbum(benchmark::State& state) {
+    Switch(state, kGameSceneName, kAlbumSceneName);
+}
 BENCHMARK(BM_AlbumToPicture)->Iterations(40)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_PictureToAlbum)->Iterations(40)->Unit(benchmark::kMillisecond);
 

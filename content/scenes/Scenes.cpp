@@ -33,7 +33,8 @@ void RegisterAllScenes() {
 std::string ContentRoot() {
     if (const char* dir = std::getenv("CRELLUNE_CONTENT_DIR"); dir && *dir) {
         std::string root = dir;
-        while (root.size() > 1 && root.back() == '/') root.pop_back();
+        while (root.size() > 1 && root.back() == '/')
+            root.pop_back();
         return root;
     }
     return std::string(CRELLUNE_SOURCE_DIR) + "/content";
@@ -44,6 +45,8 @@ void LogContentError(const std::string& error, const std::string& line) {
     if (said.insert(error).second) Engine::Debug::LogError(line);
 }
 
-std::string ContentPath(const std::string& relative) { return ContentRoot() + "/" + relative; }
+std::string ContentPath(const std::string& relative) {
+    return ContentRoot() + "/" + relative;
+}
 
 } // namespace Korvane::Crellune::Logic
