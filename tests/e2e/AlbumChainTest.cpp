@@ -7,6 +7,7 @@
 #include <memory>
 #include <string>
 
+#include "AppRig.h"
 #include "content/scenes/Scenes.h"
 #include "engine/Runtime.h"
 #include "engine/audio/AudioSystem.h"
@@ -37,64 +38,15 @@ using namespace Korvane::Engine;
 
 constexpr int kWidth = 1280, kHeight = 800;
 
-class AlbumChainTest : public ::testing::Test {
+class AlbumChainTest : public AppRig {
   protected:
-    std::unique_ptr<OffscreenDevice> device = OffscreenDevice::Create(kWidth, kHeight);
-    ScriptedInput input;
-    std::unique_ptr<Runtime> engine;
-    std::unique_ptr<UI::EventSystem> events;
-    std::unique_ptr<RenderSystem> render;
-    std::unique_ptr<AudioSystem> audio;
+    AlbumChainTest() : AppRig(kFirstSceneName, 0) {}
 
-    void SetUp() override {
-        ASSERT_TRUE(device) << "no offscreen device (SDL_VIDEODRIVER=dummy?)";
-        ShapesManager::instance.Reset();
-        ShapesCanvas::instance.Reset();
-        ShapesCanvas::shapeOrder.Reset();
-        AreaScript::shapesDrawingContents.clear();
+    void BeforeStart() override {
         AudioScriptSources::audioSourcesInstance.Reset();
         DrawScriptCanvas::instance.Reset();
-        engine = std::make_unique<Runtime>(&input);
-        events = std::make_unique<UI::EventSystem>();
-        render = std::make_unique<RenderSystem>(device.get());
-        audio = std::make_unique<AudioSystem>();
-        engine->AddSystem(events.get());
-        engine->AddSystem(audio.get());
-        engine->AddSystem(render.get());
-        RegisterAllScenes();
-        engine->LoadSceneNow(kFirstSceneName);
-    }
-    void TearDown() override {
-        engine.reset();
-        render.reset();
-        events.reset();
-        audio.reset();
     }
 
-    void Frames(int n) {
-        for (int i = 0; i < n; ++i)
-            engine->Step(1.0f / 60.0f);
-    }
-    void Tap(Vector2 screen) {
-        input.MouseMove(screen.x, screen.y);
-        Frames(1);
-        input.MouseDown(screen.x, screen.y);
-        Frames(1);
-        input.MouseUp(screen.x, screen.y);
-        Frames(1);
-    }
-    static Vector2 ScreenOf(const Vector3& world) {
-        Vector3 s = Camera::main()->WorldToScreenPoint(world);
-        return {s.x, s.y};
-    }
-    static Vector2 CentreOfUI(const std::string& name) {
-        GameObject* o = GameObject::Find(name);
-        EXPECT_TRUE(o) << name;
-        if (!o) return {};
-        Vector3 corners[4];
-        o->GetComponent<UI::RectTransform>()->GetWorldCorners(corners);
-        return ScreenOf((corners[0] + corners[2]) * 0.5f);
-    }
     // A screen point well inside some fillable part of `picture`, and that part.
     static SoShapeScriptPart* PointOnAPart(GameObject* picture, Vector2& screen) {
         auto hits = [](Vector2 s, GameObject* part) {

@@ -11,6 +11,7 @@
 #include <memory>
 #include <string>
 
+#include "AppRig.h"
 #include "RecordingPrintHost.h"
 #include "content/scenes/Scenes.h"
 #include "engine/Runtime.h"
@@ -47,68 +48,8 @@ using namespace Korvane::Engine;
 
 constexpr int kWidth = 1280, kHeight = 800;
 
-class GameSceneTest : public ::testing::Test {
+class GameSceneTest : public AppRig {
 protected:
-    std::unique_ptr<OffscreenDevice> device = OffscreenDevice::Create(kWidth, kHeight);
-    ScriptedInput input;
-    std::unique_ptr<Runtime> engine;
-    std::unique_ptr<UI::EventSystem> events;
-    std::unique_ptr<RenderSystem> render;
-    std::unique_ptr<AudioSystem> audio;
-
-    void SetUp() override {
-        ASSERT_TRUE(device) << "no offscreen device (SDL_VIDEODRIVER=dummy?)";
-        ShapesManager::instance.Reset();
-        ShapesCanvas::instance.Reset();
-        ShapesCanvas::shapeOrder.Reset();
-        AreaScript::shapesDrawingContents.clear();
-        engine = std::make_unique<Runtime>(&input);
-        events = std::make_unique<UI::EventSystem>();
-        render = std::make_unique<RenderSystem>(device.get());
-        audio = std::make_unique<AudioSystem>();
-        engine->AddSystem(events.get());
-        engine->AddSystem(audio.get());
-        engine->AddSystem(render.get());
-        RegisterAllScenes();
-        engine->LoadSceneNow("Game");
-        Frames(3);
-    }
-
-    void TearDown() override {
-        engine.reset();
-        render.reset();
-        events.reset();
-        audio.reset();
-    }
-
-    void Frames(int n) {
-        for (int i = 0; i < n; ++i) engine->Step(1.0f / 60.0f);
-    }
-
-    // A tap as the mouse gives it: move there, press, release, one frame each.
-    void Tap(Vector2 screen) {
-        input.MouseMove(screen.x, screen.y);
-        Frames(1);
-        input.MouseDown(screen.x, screen.y);
-        Frames(1);
-        input.MouseUp(screen.x, screen.y);
-        Frames(1);
-    }
-
-    Vector2 ScreenOf(const Vector3& world) const {
-        Vector3 s = Camera::main()->WorldToScreenPoint(world);
-        return {s.x, s.y};
-    }
-
-    Vector2 CentreOfUI(const std::string& name) const {
-        GameObject* o = GameObject::Find(name);
-        EXPECT_TRUE(o) << name;
-        if (!o) return {};
-        Vector3 corners[4];
-        o->GetComponent<UI::RectTransform>()->GetWorldCorners(corners);
-        return ScreenOf((corners[0] + corners[2]) * 0.5f);
-    }
-
     // A screen point well inside `part`: the point query hits it there and at 8 pixels around.
     // `allowed`, when given, rules out screen points (e.g. those under a dialog).
     bool FindPointOn(SoShapeScriptPart* part, Vector2& screen,

@@ -10,6 +10,7 @@
 #include <memory>
 #include <string>
 
+#include "AppRig.h"
 #include "content/scenes/Scenes.h"
 #include "engine/Runtime.h"
 #include "engine/audio/AudioSystem.h"
@@ -41,54 +42,9 @@ using namespace Korvane::Engine;
 
 constexpr int kWidth = 1280, kHeight = 800;
 
-class StrokesSceneTest : public ::testing::Test {
+class StrokesSceneTest : public AppRig {
   protected:
-    std::unique_ptr<OffscreenDevice> device = OffscreenDevice::Create(kWidth, kHeight);
-    ScriptedInput input;
-    std::unique_ptr<Runtime> engine;
-    std::unique_ptr<UI::EventSystem> events;
-    std::unique_ptr<RenderSystem> render;
-    std::unique_ptr<AudioSystem> audio;
-
-    void SetUp() override {
-        ASSERT_TRUE(device) << "no offscreen device (SDL_VIDEODRIVER=dummy?)";
-        ShapesManager::instance.Reset();
-        ShapesCanvas::instance.Reset();
-        ShapesCanvas::shapeOrder.Reset();
-        AreaScript::shapesDrawingContents.clear();
-        Random::InitState(7);
-        engine = std::make_unique<Runtime>(&input);
-        events = std::make_unique<UI::EventSystem>();
-        render = std::make_unique<RenderSystem>(device.get());
-        audio = std::make_unique<AudioSystem>();
-        engine->AddSystem(events.get());
-        engine->AddSystem(audio.get());
-        engine->AddSystem(render.get());
-        RegisterAllScenes();
-        engine->LoadSceneNow("Game");
-        Frames(3);
-    }
-
-    void TearDown() override {
-        engine.reset();
-        render.reset();
-        events.reset();
-        audio.reset();
-    }
-
-    void Frames(int n) {
-        for (int i = 0; i < n; ++i)
-            engine->Step(1.0f / 60.0f);
-    }
-
-    void Tap(Vector2 screen) {
-        input.MouseMove(screen.x, screen.y);
-        Frames(1);
-        input.MouseDown(screen.x, screen.y);
-        Frames(1);
-        input.MouseUp(screen.x, screen.y);
-        Frames(1);
-    }
+    void BeforeStart() override { Random::InitState(7); }
 
     // Press at `from`, move in `steps` frames to `to`, release there.
     void Drag(Vector2 from, Vector2 to, int steps) {
@@ -103,16 +59,6 @@ class StrokesSceneTest : public ::testing::Test {
         }
         input.MouseUp(to.x, to.y);
         Frames(1);
-    }
-
-    Vector2 CentreOfUI(const std::string& name) const {
-        GameObject* o = GameObject::Find(name);
-        EXPECT_TRUE(o) << name;
-        if (!o) return {};
-        Vector3 corners[4];
-        o->GetComponent<UI::RectTransform>()->GetWorldCorners(corners);
-        Vector3 s = Camera::main()->WorldToScreenPoint((corners[0] + corners[2]) * 0.5f);
-        return {s.x, s.y};
     }
 
     // Picks the tool, then its content `content` and the thickness number `thickness` (1-based).

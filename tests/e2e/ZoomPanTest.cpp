@@ -13,6 +13,7 @@
 #include <memory>
 #include <string>
 
+#include "AppRig.h"
 #include "content/scenes/Scenes.h"
 #include "engine/Runtime.h"
 #include "engine/audio/AudioSystem.h"
@@ -42,32 +43,13 @@ using namespace Korvane::Engine;
 
 constexpr int kWidth = 1280, kHeight = 800;
 
-class ZoomPanTest : public ::testing::Test {
+class ZoomPanTest : public AppRig {
   protected:
-    std::unique_ptr<OffscreenDevice> device = OffscreenDevice::Create(kWidth, kHeight);
-    ScriptedInput input;
-    std::unique_ptr<Runtime> engine;
-    std::unique_ptr<UI::EventSystem> events;
-    std::unique_ptr<RenderSystem> render;
-    std::unique_ptr<AudioSystem> audio;
     Camera* middle = nullptr;
 
     void SetUp() override {
-        ASSERT_TRUE(device) << "no offscreen device (SDL_VIDEODRIVER=dummy?)";
-        ShapesManager::instance.Reset();
-        ShapesCanvas::instance.Reset();
-        ShapesCanvas::shapeOrder.Reset();
-        AreaScript::shapesDrawingContents.clear();
-        engine = std::make_unique<Runtime>(&input);
-        events = std::make_unique<UI::EventSystem>();
-        render = std::make_unique<RenderSystem>(device.get());
-        audio = std::make_unique<AudioSystem>();
-        engine->AddSystem(events.get());
-        engine->AddSystem(audio.get());
-        engine->AddSystem(render.get());
-        RegisterAllScenes();
-        engine->LoadSceneNow("Game");
-        Frames(3);
+        AppRig::SetUp();
+        if (HasFatalFailure()) return;
         GameObject* m = GameObject::Find("MiddleCamera");
         ASSERT_TRUE(m);
         middle = m->GetComponent<Camera>();
@@ -75,24 +57,7 @@ class ZoomPanTest : public ::testing::Test {
 
     void TearDown() override {
         Input::SetMobilePlatform(false);
-        engine.reset();
-        render.reset();
-        events.reset();
-        audio.reset();
-    }
-
-    void Frames(int n) {
-        for (int i = 0; i < n; ++i)
-            engine->Step(1.0f / 60.0f);
-    }
-
-    void Tap(Vector2 screen) {
-        input.MouseMove(screen.x, screen.y);
-        Frames(1);
-        input.MouseDown(screen.x, screen.y);
-        Frames(1);
-        input.MouseUp(screen.x, screen.y);
-        Frames(1);
+        AppRig::TearDown();
     }
 
     // A drag with `button` from `from` by `by`, in `steps` frames, released at the end.
