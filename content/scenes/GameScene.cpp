@@ -21,6 +21,7 @@
 #include "content/scenes/CameraRig.h"
 #include "content/scenes/PictureCatalogue.h"
 #include "content/scenes/PictureFrame.h"
+#include "content/scenes/SceneKit.h"
 #include "content/scenes/Scenes.h"
 #include "content/scenes/ToolBar.h"
 #include "content/scenes/SnapshotContent.h"
@@ -64,6 +65,8 @@ namespace Korvane::Crellune::Logic {
 
 using namespace Korvane::Engine;
 using UI::RectTransform;
+using SceneKit::DefineLayers;
+using SceneKit::SortingLayerId;
 
 namespace {
 
@@ -126,18 +129,6 @@ SpriteAsset ArrowSprite() {
 
 // ---------------------------------------------------------------- building blocks
 
-int SortingLayerId(const std::string& name) {
-    int id = SortingLayer::NameToID(name);
-    return id >= 0 ? id : SortingLayer::Add(name);
-}
-
-void DefineLayers() {
-    if (LayerMask::NameToLayer("MiddleCamera") < 0) LayerMask::Define(8, "MiddleCamera");
-    // Added in drawing order: each lies above the ones before.
-    SortingLayerId("Outline");
-    SortingLayerId("UI");
-    SortingLayerId("Cursor");
-}
 
 RectTransform* AddRect(GameObject* o, Vector2 anchorMin, Vector2 anchorMax, Vector2 pivot, Vector2 position,
                        Vector2 size) {
