@@ -14,7 +14,7 @@
 // - pictureCache: when enabled, the camera composes its scene renderers and world-space draw
 //   sources within worldRect into a cache, kept up to date by damage tracking in that space, and
 //   shows it with one scaled copy. The cache has levels at pixelsPerUnit (set it for the closest
-//   zoom), at smallPixelsPerUnit (the usual zoom) and one between; a view shows the level it
+//   zoom), half that and smallPixelsPerUnit (the usual zoom); a view shows the level it
 //   magnifies by at most 1.2. Levels are tiled, and only the tiles a view shows are composed
 //   (when first shown); tiles not shown are let go beyond budgetMiB. Panning and zooming over
 //   composed tiles cost that copy, whatever has been drawn. Camera-space draw sources (a UI
@@ -39,8 +39,7 @@ struct CameraPictureCache {
     bool enabled = false;
     Rect worldRect;            // x, y = bottom-left, world units
     float pixelsPerUnit = 100; // sharpest level; at most 4096 pixels a side
-    // Resolution of the level for the usual zoom (it shows exactly as drawn directly there);
-    // 0 = a level at half pixelsPerUnit instead.
+    // Resolution of a level for the usual zoom (it shows there exactly as drawn directly); 0 = none.
     float smallPixelsPerUnit = 0;
     float budgetMiB = 32; // tiles not shown are let go beyond this
     bool operator==(const CameraPictureCache&) const = default;

@@ -10,13 +10,9 @@ PictureCache::PictureCache(const CameraPictureCache& cfg) : config(cfg) {
     sharpest = std::min({sharpest, float(largestSide) / w, float(largestSide) / h});
     std::vector<float> ppus;
     const float usual = cfg.smallPixelsPerUnit;
-    if (usual > 0 && usual < sharpest * 0.999f) {
-        ppus.push_back(usual);
-        // Far apart, a level between keeps the sharper one from being made when barely needed.
-        if (sharpest / usual > 1.5f) ppus.push_back(std::sqrt(usual * sharpest));
-    } else {
-        ppus.push_back(sharpest * 0.5f);
-    }
+    if (usual > 0 && usual < sharpest * 0.999f) ppus.push_back(usual);
+    // Half the sharpest, unless the usual one is about that.
+    if (!(usual > 0) || usual < sharpest * 0.45f) ppus.push_back(sharpest * 0.5f);
     ppus.push_back(sharpest);
     levels.resize(ppus.size());
     for (size_t i = 0; i < ppus.size(); ++i) {

@@ -1,10 +1,10 @@
 // PictureCache (internal to the render system): a camera's picture cache, kept as tiles at a few
 // levels of resolution.
 //
-// - Levels: the cache's world rectangle at pixelsPerUnit (the closest zoom), at
-//   smallPixelsPerUnit (the usual zoom; half of pixelsPerUnit without one) and, when those are far
-//   apart, one between. Each level is composed like a camera of its own, with its own pieces and
-//   damage tracking, directly at its resolution (never filtered down from a sharper one).
+// - Levels: the cache's world rectangle at pixelsPerUnit (the closest zoom), at half that and at
+//   smallPixelsPerUnit (the usual zoom) when there is one. Each level is composed like a camera of its own,
+//   with its own pieces and damage tracking, directly at its resolution (never filtered down from a sharper
+//   one).
 // - A view shows the smallest level it magnifies by at most 1.2, so only that level is kept up
 //   to date in a frame. A level left unused keeps its pieces and tiles for a while: used again,
 //   the damage tracker finds what changed meanwhile; unused for long it is let go.
