@@ -133,7 +133,8 @@ class OutlineBuilder {
         // mitre lies within a tenth of a pixel of the arc takes the mitre point alone (the usual
         // case along a stroke drawn with closely spaced points).
         Vector2 outerA = n0 * -in, outerB = n1 * -in;
-        if (corners > 0 && onePlusDot > 1.0f && half * (std::sqrt(2.0f / onePlusDot) - 1.0f) <= 0.1f * pixel) {
+        if (corners > 0 && onePlusDot > 1.0f &&
+            half * (std::sqrt(2.0f / onePlusDot) - 1.0f) <= 0.1f * pixel) {
             outer.push_back(p + (n0 + n1) * (-in * half / onePlusDot));
             return;
         }

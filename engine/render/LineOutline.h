@@ -26,8 +26,9 @@
 namespace Korvane::Engine {
 
 struct LineOutline {
-    std::vector<Vector2> left, right;       // world units, both forward along the line
-    std::vector<Vector2> startCap, endCap;  // right[0] -> left[0] and left.back() -> right.back(), ends excluded
+    std::vector<Vector2> left, right; // world units, both forward along the line
+    std::vector<Vector2> startCap,
+        endCap; // right[0] -> left[0] and left.back() -> right.back(), ends excluded
     std::vector<int> leftMarks, rightMarks; // per kept point, and one past the last
     bool dot = false;                       // a lone position: `left` is the whole ring
 

@@ -15,7 +15,6 @@ namespace {
 
 constexpr int maxExtraVertices = 90;
 
-
 Vector2 Perp(Vector2 d) {
     return {-d.y, d.x};
 } // left normal

@@ -92,7 +92,6 @@ inline void BlendSpan(uint32_t* row, int x0, int x1, uint32_t src) {
         row[x] = src + Scale(row[x], ia);
 }
 
-
 inline uint32_t Lerp(uint32_t a, uint32_t b, uint32_t f) { // f in 0..256
     uint32_t rb = ((a & 0x00FF00FFu) * (256 - f) + (b & 0x00FF00FFu) * f) >> 8;
     uint32_t ag = (((a >> 8) & 0x00FF00FFu) * (256 - f) + ((b >> 8) & 0x00FF00FFu) * f) >> 8;
@@ -138,7 +137,6 @@ inline uint32_t SampleAt(const Bitmap& t, double x, double y) {
     const uint32_t* r1 = t.Row(y1);
     return Lerp(Lerp(r0[x0], r0[x1], wx), Lerp(r1[x0], r1[x1], wx), wy);
 }
-
 
 // Premultiplied texel times a straight colour.
 inline uint32_t Modulate(uint32_t texel, Color32 c) {
@@ -255,7 +253,8 @@ void DrawTriangle(Bitmap& bitmap, const RectInt& clip, RasterVertex a, RasterVer
     // sample never depends on where its span starts).
     const Bitmap& t = *texture;
     const double tw = t.width, th = t.height;
-    const int64_t dU = std::llround(double(pu.dx) * tw * 65536.0), dV = std::llround(double(pv.dx) * th * 65536.0);
+    const int64_t dU = std::llround(double(pu.dx) * tw * 65536.0),
+                  dV = std::llround(double(pv.dx) * th * 65536.0);
     const int lastX = t.width - 1, lastY = t.height - 1;
     Walk(a, b, c, px0, px1, py0, py1, longLeft, [&](int y, int x0, int x1) {
         uint32_t* row = bitmap.Row(y);
@@ -269,8 +268,10 @@ void DrawTriangle(Bitmap& bitmap, const RectInt& clip, RasterVertex a, RasterVer
             if (bilinear) {
                 int64_t iu = U >> 16, iv = V >> 16;
                 uint32_t fu = uint32_t(U >> 8) & 255, fv = uint32_t(V >> 8) & 255;
-                int xa = int(std::clamp<int64_t>(iu, 0, lastX)), xb = int(std::clamp<int64_t>(iu + 1, 0, lastX));
-                int ya = int(std::clamp<int64_t>(iv, 0, lastY)), yb = int(std::clamp<int64_t>(iv + 1, 0, lastY));
+                int xa = int(std::clamp<int64_t>(iu, 0, lastX)),
+                    xb = int(std::clamp<int64_t>(iu + 1, 0, lastX));
+                int ya = int(std::clamp<int64_t>(iv, 0, lastY)),
+                    yb = int(std::clamp<int64_t>(iv + 1, 0, lastY));
                 const uint32_t* r0 = t.Row(ya);
                 const uint32_t* r1 = t.Row(yb);
                 texel = Lerp(Lerp(r0[xa], r0[xb], fu), Lerp(r1[xa], r1[xb], fu), fv);
@@ -284,8 +285,8 @@ void DrawTriangle(Bitmap& bitmap, const RectInt& clip, RasterVertex a, RasterVer
                 src = white ? texel : Modulate(texel, tint);
             } else {
                 float fx = float(x);
-                src = Modulate(texel, Color32{Byte(rr + pr.dx * fx), Byte(rg + pg.dx * fx), Byte(rb + pb.dx * fx),
-                                              Byte(ra + pa.dx * fx)});
+                src = Modulate(texel, Color32{Byte(rr + pr.dx * fx), Byte(rg + pg.dx * fx),
+                                              Byte(rb + pb.dx * fx), Byte(ra + pa.dx * fx)});
             }
             if (src) row[x] = Over(src, row[x]);
         }
@@ -335,7 +336,9 @@ class Coverage {
             return;
         }
         double slope = double(b.x - a.x) / double(b.y - a.y);
-        auto xAt = [&](int y) { return y == a.y ? a.x : y == b.y ? b.x : a.x + int32_t(double(y - a.y) * slope); };
+        auto xAt = [&](int y) {
+            return y == a.y ? a.x : y == b.y ? b.x : a.x + int32_t(double(y - a.y) * slope);
+        };
         int ya = std::max(a.y, rowFirst << 8);
         int xa = xAt(ya);
         for (int r = rowFirst; r <= rowLast; ++r) {
@@ -409,8 +412,8 @@ class Coverage {
             return _mm_srli_epi16(_mm_add_epi16(_mm_add_epi16(x, bias), _mm_srli_epi16(x, 8)), 8);
         };
         auto half = [&](__m128i dst, uint32_t a0, uint32_t a1) {
-            __m128i a = _mm_set_epi16(short(a1), short(a1), short(a1), short(a1), short(a0), short(a0), short(a0),
-                                      short(a0));
+            __m128i a = _mm_set_epi16(short(a1), short(a1), short(a1), short(a1), short(a0), short(a0),
+                                      short(a0), short(a0));
             __m128i src = div255(_mm_mullo_epi16(color, a));
             __m128i srcAlpha = _mm_shufflehi_epi16(_mm_shufflelo_epi16(src, 0xFF), 0xFF);
             return _mm_add_epi16(src, div255(_mm_mullo_epi16(dst, _mm_sub_epi16(full, srcAlpha))));
@@ -439,7 +442,8 @@ class Coverage {
     }
 
     void Touch(int row, int ix) {
-        touched[size_t(row) * size_t(words) + size_t(ix >> (blockShift + 6))] |= 1ull << ((ix >> blockShift) & 63);
+        touched[size_t(row) * size_t(words) + size_t(ix >> (blockShift + 6))] |= 1ull
+                                                                                 << ((ix >> blockShift) & 63);
     }
 
     void Carry(int row, int cover) {
@@ -703,8 +707,10 @@ void DrawImageRect(Bitmap& bitmap, const RectInt& clip, const RasterVertex& a, c
     float left = Tame(std::min(a.x, c.x)), right = Tame(std::max(a.x, c.x));
     float top = Tame(std::min(a.y, c.y)), bottom = Tame(std::max(a.y, c.y));
     // The pixels whose centres the rectangle holds, as its two triangles would cover them.
-    int px0 = std::max(clip.x, Ceil(double(left) - 0.5)), px1 = std::min(clip.xMax(), Ceil(double(right) - 0.5));
-    int py0 = std::max(clip.y, Ceil(double(top) - 0.5)), py1 = std::min(clip.yMax(), Ceil(double(bottom) - 0.5));
+    int px0 = std::max(clip.x, Ceil(double(left) - 0.5)),
+        px1 = std::min(clip.xMax(), Ceil(double(right) - 0.5));
+    int py0 = std::max(clip.y, Ceil(double(top) - 0.5)),
+        py1 = std::min(clip.yMax(), Ceil(double(bottom) - 0.5));
     if (px0 >= px1 || py0 >= py1) return;
     double stepX = (double(c.u) - a.u) * t->width / (double(c.x) - a.x);
     double stepY = (double(c.v) - a.v) * t->height / (double(c.y) - a.y);

@@ -234,8 +234,8 @@ bool PieceBuilder::SpritePieces(const SpriteRenderer& sr, OwnerCache& o, const C
     proto.texture = tex;
     proto.mipLevel = level;
     const RasterVertex* v = o.vertices.data();
-    proto.imageRect = o.indices.size() == 6 && v[0].y == v[1].y && v[2].y == v[3].y && v[0].x == v[3].x &&
-                      v[1].x == v[2].x;
+    proto.imageRect =
+        o.indices.size() == 6 && v[0].y == v[1].y && v[2].y == v[3].y && v[0].x == v[3].x && v[1].x == v[2].x;
     proto.key = {in.layer, in.order, sr.CreationSerial(), 0};
     MakePieces(o, 0, int(o.indices.size()), proto, cs.viewport, out, false);
     return true;
@@ -355,7 +355,7 @@ void PieceBuilder::OutlinePieces(const LineRenderer& lr, OwnerCache& o, const Ca
     const PointFx* loop = o.outline.data();
     uint64_t sub = 0;
     for (int first = 0; first < kept; first += pointsPerPiece) {
-        int last = std::min(first + pointsPerPiece, kept) ; // one past the piece's points
+        int last = std::min(first + pointsPerPiece, kept); // one past the piece's points
         Hasher h;
         int32_t minX = INT32_MAX, minY = INT32_MAX, maxX = INT32_MIN, maxY = INT32_MIN;
         auto take = [&](int from, int to) { // loop indices, inclusive

@@ -33,7 +33,8 @@ Bitmap ByTriangles(const std::vector<Vector3>& pts, const LineStyle& style) {
         verts.push_back(r);
     }
     Bitmap b = Black();
-    Raster::DrawTriangles(b, {0, 0, W, H}, verts.data(), mesh.indices.data(), int(mesh.indices.size()), nullptr);
+    Raster::DrawTriangles(b, {0, 0, W, H}, verts.data(), mesh.indices.data(), int(mesh.indices.size()),
+                          nullptr);
     return b;
 }
 
@@ -50,8 +51,8 @@ Bitmap ByOutline(const std::vector<Vector3>& pts, const LineStyle& style) {
     for (size_t i = o.right.size(); i-- > 0;)
         loop.push_back(Raster::ToFixed(o.right[i].x, o.right[i].y));
     Bitmap b = Black();
-    Raster::FillPolygon(b, {0, 0, W, H}, loop.data(), int(loop.size()), Raster::PolygonBox(loop.data(), int(loop.size())),
-                        0xFFFFFFFFu);
+    Raster::FillPolygon(b, {0, 0, W, H}, loop.data(), int(loop.size()),
+                        Raster::PolygonBox(loop.data(), int(loop.size())), 0xFFFFFFFFu);
     return b;
 }
 
@@ -97,7 +98,9 @@ TEST(LineOutline, CoversTheShapeOfTheTessellatedLine) {
         {"thinner than a pixel", zigzag, Style(0.6f, 0, 0), 0.3},
         {"a dot", {{60, 40, 0}}, Style(20, 6, 0)},
         {"curl tighter than its width", Curl({60, 40}, 6, 1.5f, 40), Style(30, 4, 2)},
-        {"short segment in a sharp turn", {{10, 30, 0}, {70, 30, 0}, {71, 33, 0}, {20, 60, 0}}, Style(20, 0, 0)},
+        {"short segment in a sharp turn",
+         {{10, 30, 0}, {70, 30, 0}, {71, 33, 0}, {20, 60, 0}},
+         Style(20, 0, 0)},
         {"dense points", Curl({60, 40}, 30, 0.8f, 300), Style(10, 4, 2)},
     };
     for (const Case& c : cases) {

@@ -194,8 +194,8 @@ std::vector<PointFx> Fixed(std::initializer_list<std::pair<float, float>> pts) {
 }
 
 void Fill(Bitmap& b, const RectInt& clip, const std::vector<PointFx>& poly, uint32_t argb) {
-    Raster::FillPolygon(b, clip, poly.data(), int(poly.size()), Raster::PolygonBox(poly.data(), int(poly.size())),
-                        argb);
+    Raster::FillPolygon(b, clip, poly.data(), int(poly.size()),
+                        Raster::PolygonBox(poly.data(), int(poly.size())), argb);
 }
 
 uint32_t Red(uint32_t argb) {
@@ -214,8 +214,16 @@ TEST(Rasterizer, PolygonsCoverPixelsByAreaAndOverlapsBlendOnce) {
         int x, y;
         uint32_t red;
     };
-    for (Case c : std::vector<Case>{{3, 4, 255}, {2, 4, 128}, {6, 4, 128}, {3, 3, 192}, {3, 7, 192},
-                                    {2, 3, 96},  {6, 7, 96},  {1, 4, 0},   {7, 4, 0},   {3, 8, 0}})
+    for (Case c : std::vector<Case>{{3, 4, 255},
+                                    {2, 4, 128},
+                                    {6, 4, 128},
+                                    {3, 3, 192},
+                                    {3, 7, 192},
+                                    {2, 3, 96},
+                                    {6, 7, 96},
+                                    {1, 4, 0},
+                                    {7, 4, 0},
+                                    {3, 8, 0}})
         EXPECT_EQ(Red(once.Row(c.y)[c.x]), c.red) << c.x << ", " << c.y;
 
     std::vector<PointFx> reversed(square.rbegin(), square.rend());
