@@ -319,7 +319,7 @@ class Coverage {
         if (touched.size() < bits) touched.resize(bits, 0);
     }
 
-    __attribute__((noinline)) void Edge(PointFx a, PointFx b) {
+    void Edge(PointFx a, PointFx b) {
         if (a.y == b.y) return;
         int sign = 1;
         if (a.y > b.y) {
@@ -351,12 +351,12 @@ class Coverage {
     }
 
     // Resolves the accumulated rows into `bitmap` (the region's pixels) and clears them.
-    __attribute__((noinline)) void Sweep(Bitmap& bitmap, uint32_t argb) {
+    void Sweep(Bitmap& bitmap, uint32_t argb, int originX, int originY) {
         const bool opaque = (argb >> 24) == 255;
         for (int row = 0; row < h; ++row) {
             int32_t* r = acc.data() + size_t(row) * size_t(stride);
             uint64_t* t = touched.data() + size_t(row) * size_t(words);
-            uint32_t* out = bitmap.Row(y0 + row) + x0;
+            uint32_t* out = bitmap.Row(y0 + row - originY) + (x0 - originX);
             int32_t sum = 0;
             int x = 0; // pixels before x are done
             for (int wi = 0; wi < words; ++wi) {
@@ -464,7 +464,7 @@ class Coverage {
     }
 
     // The part of an edge within one row, from (xa, fya) to (xb, fyb), y in 0..256 within the row.
-    __attribute__((noinline)) void RowSegment(int row, int xa, int fya, int xb, int fyb, int sign) {
+    void RowSegment(int row, int xa, int fya, int xb, int fyb, int sign) {
         if (fya == fyb) return;
         int ca = xa >> 8, cb = xb >> 8;
         const int right = x0 + w;
@@ -579,11 +579,11 @@ RectInt PolygonBox(const PointFx* points, int count) {
 }
 
 void FillPolygon(Bitmap& bitmap, const RectInt& clip, const PointFx* points, int count, const RectInt& box,
-                 uint32_t argb) {
+                 uint32_t argb, int originX, int originY) {
     if (count < 3 || argb == 0) return;
-    int x0 = std::max({clip.x, box.x, 0}), y0 = std::max({clip.y, box.y, 0});
-    int x1 = std::min({clip.xMax(), box.xMax(), bitmap.width}),
-        y1 = std::min({clip.yMax(), box.yMax(), bitmap.height});
+    int x0 = std::max({clip.x, box.x, originX}), y0 = std::max({clip.y, box.y, originY});
+    int x1 = std::min({clip.xMax(), box.xMax(), originX + bitmap.width}),
+        y1 = std::min({clip.yMax(), box.yMax(), originY + bitmap.height});
     if (x0 >= x1 || y0 >= y1) return;
     thread_local Coverage coverage;
     int rowsPerPass = int(std::max<size_t>(1, coverageCellsPerPass / size_t(x1 - x0 + 1)));
@@ -591,7 +591,7 @@ void FillPolygon(Bitmap& bitmap, const RectInt& clip, const PointFx* points, int
         coverage.Begin({x0, top, x1 - x0, std::min(rowsPerPass, y1 - top)});
         for (int i = 0, j = count - 1; i < count; j = i++)
             coverage.Edge(points[j], points[i]);
-        coverage.Sweep(bitmap, argb);
+        coverage.Sweep(bitmap, argb, originX, originY);
     }
 }
 
@@ -700,7 +700,7 @@ void ScaledCopy(Bitmap& dest, const RectInt& clip, const Bitmap& source, double 
 }
 
 void DrawImageRect(Bitmap& bitmap, const RectInt& clip, const RasterVertex& a, const RasterVertex& c,
-                   const TextureView& texture) {
+                   const TextureView& texture, int originX, int originY) {
     const Bitmap* t = texture.bitmap;
     if (!t || t->Empty() || a.x == c.x || a.y == c.y) return;
     if (!std::isfinite(a.x + a.y + c.x + c.y)) return;
@@ -718,8 +718,10 @@ void DrawImageRect(Bitmap& bitmap, const RectInt& clip, const RasterVertex& a, c
     how.tint = a.color;
     how.bilinear = texture.bilinear;
     how.blend = true;
-    DrawImage(bitmap, {px0, py0, px1 - px0, py1 - py0}, *t, double(a.u) * t->width - a.x * stepX,
-              double(a.v) * t->height - a.y * stepY, stepX, stepY, how);
+    // Sampled where the target pixel would be: the bitmap's pixel 0 is the target's originX.
+    DrawImage(bitmap, {px0 - originX, py0 - originY, px1 - px0, py1 - py0}, *t,
+              double(a.u) * t->width + (double(originX) - a.x) * stepX,
+              double(a.v) * t->height + (double(originY) - a.y) * stepY, stepX, stepY, how);
 }
 
 void DownsampleRect(const Bitmap& source, Bitmap& dest, const RectInt& rect) {

@@ -78,9 +78,10 @@ PointFx ToFixed(float x, float y);
 RectInt PolygonBox(const PointFx* points, int count);
 
 // The closed polygon `points` (the last joins the first), non-zero rule, in premultiplied `argb`
-// scaled by each pixel's coverage; within `clip`. `box` is PolygonBox of the points.
+// scaled by each pixel's coverage; within `clip`. `box` is PolygonBox of the points. Points, clip
+// and box are in target pixels; the bitmap holds the target from (originX, originY) on.
 void FillPolygon(Bitmap& bitmap, const RectInt& clip, const PointFx* points, int count, const RectInt& box,
-                 uint32_t argb);
+                 uint32_t argb, int originX = 0, int originY = 0);
 
 // How DrawImage samples and writes: bilinear or nearest, times a straight-alpha tint, composited
 // over what is there or replacing it.
@@ -97,9 +98,10 @@ void DrawImage(Bitmap& dest, const RectInt& clip, const Bitmap& source, double o
                double stepX, double stepY, const ImageDraw& how);
 
 // An axis-aligned textured rectangle given by two opposite corners (colour: a's), covering the
-// pixels its two triangles would and sampling where they would, a row at a time.
+// pixels its two triangles would and sampling where they would, a row at a time. Corners and clip
+// are in target pixels; the bitmap holds the target from (originX, originY) on.
 void DrawImageRect(Bitmap& bitmap, const RectInt& clip, const RasterVertex& a, const RasterVertex& c,
-                   const TextureView& texture);
+                   const TextureView& texture, int originX = 0, int originY = 0);
 
 // Destination pixel centre (x + 0.5, y + 0.5) samples `source` at
 // (originX + (x + 0.5) * stepX, originY + (y + 0.5) * stepY), bilinear, edges clamped; within

@@ -448,7 +448,7 @@ struct RenderSystem::Impl {
                 if (o == lastOutline) continue;
                 lastOutline = o;
                 Raster::FillPolygon(bitmap, c, o->outline.data(), int(o->outline.size()), o->outlineBox,
-                                    o->outlineColor);
+                                    o->outlineColor, offsetX, offsetY);
                 ++calls;
                 continue;
             }
@@ -458,7 +458,7 @@ struct RenderSystem::Impl {
                 view.bilinear = p->texture->filterMode != FilterMode::Point;
                 if (!view.bitmap) continue;
                 if (p->imageRect) {
-                    Raster::DrawImageRect(bitmap, c, o->vertices[0], o->vertices[2], view);
+                    Raster::DrawImageRect(bitmap, c, o->vertices[0], o->vertices[2], view, offsetX, offsetY);
                     ++calls;
                     continue;
                 }

@@ -266,10 +266,12 @@ TEST(Rasterizer, PolygonsAndImageRectsClippedEqualWholeDrawing) {
     }
     for (bool bilinear : {false, true}) {
         TextureView view{&tex, bilinear};
-        auto draw = [&](Bitmap& b, const RectInt& clip) {
+        // `b` holds the target from (ox, oy) on.
+        auto draw = [&](Bitmap& b, const RectInt& clip, int ox = 0, int oy = 0) {
             for (const Shape& sh : shapes) {
-                Fill(b, clip, sh.poly, sh.argb);
-                Raster::DrawImageRect(b, clip, sh.a, sh.c, view);
+                Raster::FillPolygon(b, clip, sh.poly.data(), int(sh.poly.size()),
+                                    Raster::PolygonBox(sh.poly.data(), int(sh.poly.size())), sh.argb, ox, oy);
+                Raster::DrawImageRect(b, clip, sh.a, sh.c, view, ox, oy);
             }
         };
         Bitmap whole = Blank(80, 60);
@@ -279,6 +281,12 @@ TEST(Rasterizer, PolygonsAndImageRectsClippedEqualWholeDrawing) {
             for (int x = 0; x < 80; x += 17)
                 draw(tiled, {x, y, 17, 13});
         EXPECT_EQ(whole.pixels, tiled.pixels) << (bilinear ? "bilinear" : "nearest");
+        // A tile bitmap of its own (as picture cache tiles are).
+        Bitmap tile = Blank(21, 15);
+        draw(tile, {30, 20, 21, 15}, 30, 20);
+        for (int y = 0; y < 15; ++y)
+            for (int x = 0; x < 21; ++x)
+                ASSERT_EQ(tile.Row(y)[x], whole.Row(20 + y)[30 + x]) << x << ", " << y;
     }
 }
 
