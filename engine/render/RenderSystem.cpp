@@ -353,7 +353,7 @@ struct RenderSystem::Impl {
             ce.targetId = tid;
             CameraState st;
             st.mapping = MappingOf(*cam, tf.height);
-            Rect pr = cam->pixelRect();
+            Rect pr = cam->drawnPixelRect();
             st.viewport =
                 IntersectRect({int(pr.x), tf.height - int(pr.y + pr.height), int(pr.width), int(pr.height)},
                               {0, 0, tf.width, tf.height});
