@@ -26,7 +26,8 @@ void DrawAreaScissor::LateUpdate() {
         const float x0 = std::floor(std::min(a.x, b.x)), x1 = std::ceil(std::max(a.x, b.x));
         const float y0 = std::floor(std::min(a.y, b.y)), y1 = std::ceil(std::max(a.y, b.y));
         if (std::isfinite(x0) && std::isfinite(x1) && std::isfinite(y0) && std::isfinite(y1))
-            scissor = {x0 / float(width), y0 / float(height), (x1 - x0) / float(width), (y1 - y0) / float(height)};
+            scissor = {x0 / float(width), y0 / float(height), (x1 - x0) / float(width),
+                       (y1 - y0) / float(height)};
     }
     if (!(camera->scissorRect == scissor)) camera->scissorRect = scissor;
 }
