@@ -286,11 +286,13 @@ TEST_F(ZoomPanTest, AZoomOrPanFrameRedrawsOnlyTheDrawingArea) {
     input.Wheel(1);
     Frames(2);
     ASSERT_NE(middle->orthographicSize, 5) << "zooming";
-    const auto& zoomFrame = render->LastFrameStats();
-    EXPECT_GT(double(zoomFrame.dirtyPixels), areaPixels * 0.9);
-    EXPECT_LE(double(zoomFrame.dirtyPixels), areaPixels) << "the panels are not redrawn";
+    const int presents = device->PresentCount();
+    const double zoomed = double(device->LastPresentedPixels());
+    EXPECT_GT(zoomed, areaPixels * 0.9);
+    EXPECT_LE(zoomed, areaPixels) << "the panels are not redrawn";
     Drag(centre, {120, 0}, 6, 1);
-    EXPECT_LE(double(render->LastFrameStats().dirtyPixels), areaPixels);
+    EXPECT_GE(device->PresentCount(), presents + 6);
+    EXPECT_LE(double(device->LastPresentedPixels()), areaPixels);
 
     // Back at rest: the same screen as before, panels and drawing.
     Tap(ScreenRectOf("ZoomResetButton").center());
