@@ -24,6 +24,10 @@
 //   composed tiles cost that copy, whatever has been drawn. Camera-space draw sources (a UI
 //   canvas on this camera) are drawn over the copy; outside worldRect the viewport shows the
 //   clear.
+// - pictureSource: a camera (without a cache of its own) that shows another camera's picture
+//   cache instead of drawing the scene: its viewport is a copy of the source's cache at the
+//   level its own zoom needs, and a change in the cache redraws what it shows of it (a
+//   magnifier). It draws the scene itself while the source is missing, disabled or uncached.
 // The camera's rotation is not used: views are axis-aligned.
 #pragma once
 
@@ -66,6 +70,7 @@ class Camera : public Behaviour {
     Rect rect{0, 0, 1, 1};
     Rect scissorRect{0, 0, 1, 1};
     CameraPictureCache pictureCache;
+    Ref<Camera> pictureSource;
 
     float aspect() const;
     void SetAspect(float value) { aspectOverride = value; }
