@@ -231,6 +231,7 @@ struct RenderSystem::Impl {
             if (tid != it->second.targetId) {
                 it->second.owners.clear();
                 it->second.hasState = false;
+                it->second.state = {}; // its old viewport was on the other target
                 it->second.targetId = tid;
             }
             if (!now->pictureCache.enabled && it->second.cache) {
@@ -320,7 +321,9 @@ struct RenderSystem::Impl {
             CameraState st = ViewOf(*cam, tf.width, tf.height, tf.isScreen);
             st.orderIndex = orderIndex++;
             if (!ce.hasState || !(ce.state == st)) {
-                if (ce.hasState) tf.damage.Add(ce.state.viewport);
+                // The old viewport too, also after a reset (a cache that came or went): the part
+                // the new one no longer covers must lose what the camera drew there.
+                tf.damage.Add(ce.state.viewport);
                 tf.damage.Add(st.viewport);
             }
             ce.state = st;
