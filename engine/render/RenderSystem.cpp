@@ -438,16 +438,30 @@ struct RenderSystem::Impl {
         std::stable_sort(list.begin(), list.end(),
                          [](const PieceRef& a, const PieceRef& b) { return a.piece->key < b.piece->key; });
         int calls = 0;
+        const OwnerCache* lastOutline = nullptr; // an owner's outline pieces sort together: drawn once
         for (const PieceRef& ref : list) {
             const OwnerCache* o = ref.owner;
             const Piece* p = ref.piece;
             RectInt c = p->clipped ? IntersectRect(clip, p->clip) : clip;
             if (c.Empty()) continue;
+            if (p->outline) {
+                if (o == lastOutline) continue;
+                lastOutline = o;
+                Raster::FillPolygon(bitmap, c, o->outline.data(), int(o->outline.size()), o->outlineBox,
+                                    o->outlineColor, offsetX, offsetY);
+                ++calls;
+                continue;
+            }
             TextureView view;
             if (p->texture) {
                 view.bitmap = textures.Pixels(*p->texture, p->mipLevel);
                 view.bilinear = p->texture->filterMode != FilterMode::Point;
                 if (!view.bitmap) continue;
+                if (p->imageRect) {
+                    Raster::DrawImageRect(bitmap, c, o->vertices[0], o->vertices[2], view, offsetX, offsetY);
+                    ++calls;
+                    continue;
+                }
             }
             const RasterVertex* vertices = o->vertices.data();
             const int* indices = o->indices.data() + p->firstIndex;
