@@ -77,7 +77,8 @@ void PageRaster::OnDisable() {
     Release();
 }
 
-double PageRaster::ShownScale() const {
+double PageRaster::ShownScale(double* sharpest) const {
+    if (sharpest) *sharpest = 0;
     const Transform* root = transform();
     if (!root || !page || !page->ok || !(documentPixelsPerUnit > 0)) return 0;
     // Measured on what draws: the parts' group (a thumbnail may scale the children, not the root),
@@ -99,18 +100,23 @@ double PageRaster::ShownScale() const {
         if (centre.x + halfW < view.xMin() || centre.x - halfW > view.xMax() ||
             centre.y + halfH < view.yMin() || centre.y - halfH > view.yMax())
             continue;
-        // A camera showing another's picture cache sees no more than that cache holds.
-        double ppu = camera->PixelsPerUnit();
-        if (const Camera* source = camera->pictureSource.Get(); source && source->pictureCache.enabled)
-            ppu = std::min(ppu, double(source->pictureCache.pixelsPerUnit));
+        // A camera showing a picture cache (its own or another's) sees no more than it holds.
+        double ppu = camera->PixelsPerUnit(), most = HUGE_VAL;
+        if (camera->pictureCache.enabled)
+            most = camera->pictureCache.pixelsPerUnit;
+        else if (const Camera* source = camera->pictureSource.Get(); source && source->pictureCache.enabled)
+            most = source->pictureCache.pixelsPerUnit;
+        ppu = std::min(ppu, most);
         best = std::max(best, ppu * double(unitsPerDocPixel));
+        if (sharpest) *sharpest = std::max(*sharpest, most * double(unitsPerDocPixel));
     }
     return std::isfinite(best) ? best : 0;
 }
 
 void PageRaster::OnPreRender() {
     if (job && job->done) FinishUpgrade();
-    const double shown = ShownScale();
+    double sharpest = 0;
+    const double shown = ShownScale(&sharpest);
     if (!(shown > 0)) return;
     if (!base) {
         RasteriseAt(shown);
@@ -127,7 +133,8 @@ void PageRaster::OnPreRender() {
     if (zoomed && shown <= zoomed->scale * kTolerance) return;
     // Sharper on the worker; one at a time, and only if the one under way is not enough.
     if (job && shown <= job->scale * kTolerance) return;
-    const double scale = Capped(shown * kHeadroom);
+    // The headroom stops at what the cameras can show (a picture cache's resolution).
+    const double scale = Capped(std::min(shown * kHeadroom, std::max(shown, sharpest)));
     if (scale > std::max(base->scale, zoomed ? zoomed->scale : 0.0) && (!job || scale > job->scale))
         StartUpgrade(scale);
 }

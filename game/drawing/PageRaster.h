@@ -54,8 +54,10 @@ public:
     void OnPreRender() override;
 
     // Screen (or render-texture) pixels a document pixel takes, largest over the cameras that
-    // see the page now; 0 when none does.
-    double ShownScale() const;
+    // see the page now; 0 when none does. A camera with a picture cache counts at no more than
+    // the cache's resolution; `sharpest` gets the most any of them could show (infinite without
+    // a cache).
+    double ShownScale(double* sharpest = nullptr) const;
     // The scale of the rasters on the parts now; 0 when released.
     double RasterScale() const { return shown ? shown->scale : 0; }
     // A sharper raster is being made on the worker thread.

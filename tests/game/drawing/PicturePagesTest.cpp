@@ -352,6 +352,18 @@ TEST_F(PageRasterTest, ZoomingInRasterisesSharperOnlyWhenNeededAndHitsStayExact)
     EXPECT_EQ(Part(root, "sky")->sprite, firstSprite);
     EXPECT_EQ(HitName({1.5f, 1.1f}), "sun");
 
+    // Through a picture cache: no sharper than the cache holds (the headroom stops there).
+    camera->pictureCache.enabled = true;
+    camera->pictureCache.worldRect = {-40, -25, 80, 50};
+    camera->pictureCache.pixelsPerUnit = 52; // a document pixel at most 5.2 cache pixels
+    camera->orthographicSize = 8;
+    engine.Step(1 / 60.f);
+    StepUntilSharp(raster);
+    EXPECT_NEAR(raster->RasterScale(), 5.2, 1e-3);
+    camera->pictureCache.enabled = false;
+    camera->orthographicSize = 24;
+    engine.Step(1 / 60.f);
+
     // Hidden while a sharper raster is being made: it is dropped, and nothing is left behind.
     camera->orthographicSize = 2;
     engine.Step(1 / 60.f);
