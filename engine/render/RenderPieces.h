@@ -21,6 +21,10 @@
 #include "engine/render/Rasterizer.h"
 #include "engine/render/SpriteRenderer.h"
 
+namespace Korvane::Engine {
+class CachedLayer;
+}
+
 namespace Korvane::Engine::detail {
 
 struct Hasher {
@@ -81,6 +85,8 @@ struct Piece {
     int mipLevel = 0;                 // level of a mipmapped Texture2D to draw from
     bool clipped = false;
     RectInt clip;
+    const CachedLayer* layer = nullptr; // the cached layer it goes into; valid for the current frame only
+    const Bitmap* layerPixels = nullptr; // a layer's picture, copied to `box` (RenderLayers)
 };
 
 // World -> target pixels (top-left origin) of one camera: px = ax * x + bx, py = ay * y + by.

@@ -7,9 +7,11 @@
 #include "engine/core/Log.h"
 #include "engine/render/Camera.h"
 #include "engine/render/DamageTracker.h"
+#include "engine/render/CachedLayer.h"
 #include "engine/render/DrawSource.h"
 #include "engine/render/LineRenderer.h"
 #include "engine/render/Rasterizer.h"
+#include "engine/render/RenderLayers.h"
 #include "engine/render/RenderPieces.h"
 #include "engine/render/SpriteRenderer.h"
 #include "engine/render/TextureCache.h"
@@ -50,11 +52,6 @@ struct CameraEntry {
     std::unordered_map<uint64_t, OwnerCache> cacheOwners; // what the cache shows
     CameraState cacheState;
     bool cacheHasState = false;
-};
-
-struct PieceRef {
-    const OwnerCache* owner;
-    const Piece* piece;
 };
 
 struct TargetEntry {
@@ -161,6 +158,7 @@ struct RenderSystem::Impl {
 
     TextureCache textures;
     PieceBuilder builder;
+    RenderLayers layers;
     std::unordered_map<uint64_t, CameraEntry> cameras;      // by camera serial
     std::unordered_map<uint64_t, TargetEntry> targets;      // render textures by id
     std::unordered_map<uint64_t, OwnerCache> overlayOwners; // by draw source serial
@@ -378,7 +376,7 @@ struct RenderSystem::Impl {
     }
 
     // Scene renderers and camera / world draw sources of every camera of the target.
-    void CollectPieces(TargetFrame& tf) {
+    void CollectPieces(TargetFrame& tf, FrameStats& stats) {
         if (tf.camPieces.size() < tf.cams.size()) tf.camPieces.resize(tf.cams.size());
         for (size_t ci = 0; ci < tf.cams.size(); ++ci) {
             CameraEntry& ce = *tf.cams[ci];
@@ -389,6 +387,11 @@ struct RenderSystem::Impl {
             auto& owners = intoCache ? ce.cacheOwners : ce.owners;
             Rect view = intoCache ? ce.cache->config.worldRect : cam->WorldView();
             auto& list = tf.camPieces[ci];
+            // Pieces below a cached layer go to the layer, which gives one piece back.
+            layers.Begin(cam->CreationSerial() * 2 + (intoCache ? 1 : 0), cs, frameNumber);
+            const bool anyLayer = CachedLayer::AnyEnabled();
+            CameraState layerState = cs;
+            layerState.viewport = RenderLayers::Unlimited();
             if (!showsCache) {
                 for (Renderer* r : renderers) {
                     GameObject* go = r->gameObject();
@@ -404,7 +407,8 @@ struct RenderSystem::Impl {
                     // The kind stays with the serial (never reused), so the casts are checked once.
                     auto* sr = kind == OwnerKind::Sprite ? static_cast<SpriteRenderer*>(r) : nullptr;
                     auto* lr = kind == OwnerKind::Line ? static_cast<LineRenderer*>(r) : nullptr;
-                    if (lr) {
+                    const CachedLayer* layer = anyLayer ? CachedLayer::Of(go) : nullptr;
+                    if (lr && !layer) {
                         if (lr->positionCount() == 0) continue;
                         Bounds b = lr->bounds();
                         Vector3 mn = b.min(), mx = b.max();
@@ -417,12 +421,17 @@ struct RenderSystem::Impl {
                     o.kind = kind;
                     o.seenFrame = frameNumber;
                     scratchPieces.clear();
+                    const CameraState& pieceState = layer ? layerState : cs;
                     if (sr)
-                        Refresh(tf, o, builder.SpritePieces(*sr, o, cs, scratchPieces));
+                        Refresh(tf, o, builder.SpritePieces(*sr, o, pieceState, scratchPieces));
                     else
-                        Refresh(tf, o, builder.LinePieces(*lr, o, cs, scratchPieces));
-                    for (auto& p : o.pieces)
-                        list.push_back({&o, &p});
+                        Refresh(tf, o, builder.LinePieces(*lr, o, pieceState, scratchPieces));
+                    for (auto& p : o.pieces) {
+                        if (layer)
+                            layers.Add(layer, o, p);
+                        else
+                            list.push_back({&o, &p});
+                    }
                 }
             }
             for (DrawSource* s : sources) {
@@ -441,9 +450,14 @@ struct RenderSystem::Impl {
                 builder.SourcePieces(*s, o, cam, tf.width, tf.height, cs.viewport,
                                      intoCache ? &cs.mapping : nullptr, scratchPieces);
                 Refresh(tf, o, true);
-                for (auto& p : o.pieces)
-                    list.push_back({&o, &p});
+                for (auto& p : o.pieces) {
+                    if (p.layer)
+                        layers.Add(p.layer, o, p);
+                    else
+                        list.push_back({&o, &p});
+                }
             }
+            stats.layersComposed += layers.End(tf.damage, tf.full, textures, list);
             // Renderers and sources this camera no longer draws.
             for (auto it = owners.begin(); it != owners.end();) {
                 if (it->second.seenFrame != frameNumber) {
@@ -507,6 +521,11 @@ struct RenderSystem::Impl {
             const Piece* p = ref.piece;
             RectInt c = p->clipped ? IntersectRect(clip, p->clip) : clip;
             if (c.Empty()) continue;
+            if (p->layerPixels) {
+                CopyLayer(bitmap, c, *p->layerPixels, p->box.x, p->box.y);
+                ++calls;
+                continue;
+            }
             TextureView view;
             if (p->texture) {
                 view.bitmap = textures.Pixels(*p->texture, p->mipLevel);
@@ -620,7 +639,7 @@ void RenderSystem::Render() {
     for (TargetFrame* tf : m.frames) {
         if (!m.PrepareTarget(*tf, screenFull)) continue;
         m.CollectCameras(*tf);
-        m.CollectPieces(*tf);
+        m.CollectPieces(*tf, stats);
         if (tf->isScreen) m.CollectOverlay(*tf);
         for (auto& [tid, view] : m.vanishedViews)
             if (tf->targetId == tid) tf->damage.Add(view);
@@ -632,6 +651,7 @@ void RenderSystem::Render() {
         if (tf->isScreen) screenChanged = !tf->damage.Empty();
     }
     m.ForgetUnusedTargets();
+    m.layers.EndFrame(m.frameNumber);
     m.invalidateAll = false;
     m.hasFrame = true;
     Present(screenChanged);
