@@ -57,6 +57,7 @@ class RenderSystem final : public EngineSystem {
         int camerasDrawn = 0;    // cameras that redrew anything
         int layersComposed = 0;  // cached layers whose picture was made again
         bool presented = false;  // a changed frame went to the device
+        int64_t cacheBytes = 0;  // picture-cache tiles held
     };
     const FrameStats& LastFrameStats() const { return stats; }
 
