@@ -29,6 +29,7 @@ class CachedLayer final : public Behaviour {
   public:
     CachedLayer() = default;
     CachedLayer(const CachedLayer& other) : Behaviour(other) {}
+    ~CachedLayer() override { OnDisable(); }
     void OnEnable() override;
     void OnDisable() override;
 

@@ -74,29 +74,48 @@ void RenderLayers::Describe(const Layer& layer, std::vector<Shape>& shapes,
     shapes.clear();
     vertices.clear();
     const int rx = int(std::lround(layer.px)), ry = int(std::lround(layer.py));
+    const OwnerCache* lastOutline = nullptr;
     for (const PieceRef& m : layer.members) {
         const Piece& p = *m.piece;
+        const OwnerCache& o = *m.owner;
+        if (p.outline && &o == lastOutline) continue; // the owner's outline is one shape
         Shape s;
-        s.key = p.key;
         s.texture = p.texture;
         s.textureId = p.texture ? p.texture->id() : 0;
         s.textureVersion = p.texture ? p.texture->version() : 0;
         s.mipLevel = p.mipLevel;
         s.clipped = p.clipped;
+        s.outline = p.outline;
+        s.imageRect = p.imageRect;
         if (p.clipped) s.clip = {p.clip.x - rx, p.clip.y - ry, p.clip.width, p.clip.height};
         s.firstVertex = int(vertices.size());
-        s.vertexCount = p.indexCount;
-        for (int i = p.firstIndex; i < p.firstIndex + p.indexCount; ++i) {
-            RasterVertex v = m.owner->vertices[size_t(m.owner->indices[size_t(i)])];
+        auto add = [&](RasterVertex v) {
             v.x -= layer.px;
             v.y -= layer.py;
             vertices.push_back(v);
+        };
+        if (p.outline) {
+            lastOutline = &o;
+            s.outlineColor = o.outlineColor;
+            for (const PointFx& q : o.outline) {
+                RasterVertex v;
+                v.x = float(q.x) / 256.0f;
+                v.y = float(q.y) / 256.0f;
+                add(v);
+            }
+        } else if (p.imageRect) {
+            for (size_t i = 0; i < 4 && i < o.vertices.size(); ++i)
+                add(o.vertices[i]);
+        } else {
+            for (int i = p.firstIndex; i < p.firstIndex + p.indexCount; ++i)
+                add(o.vertices[size_t(o.indices[size_t(i)])]);
         }
+        s.vertexCount = int(vertices.size()) - s.firstVertex;
         shapes.push_back(s);
     }
 }
 
-// The same picture: the pieces in the same order with the same textures, colours and texture
+// The same picture: the shapes in the same order with the same textures, colours and texture
 // coordinates, and positions within the tolerance. Sort keys are left out: only the order among
 // the layer's own pieces shows, and it is the order of the list.
 bool RenderLayers::Same(const std::vector<Shape>& a, const std::vector<RasterVertex>& va,
@@ -106,7 +125,8 @@ bool RenderLayers::Same(const std::vector<Shape>& a, const std::vector<RasterVer
         const Shape& x = a[i];
         const Shape& y = b[i];
         if (x.textureId != y.textureId || x.textureVersion != y.textureVersion || x.mipLevel != y.mipLevel ||
-            x.clipped != y.clipped || (x.clipped && !(x.clip == y.clip)) || x.vertexCount != y.vertexCount)
+            x.clipped != y.clipped || (x.clipped && !(x.clip == y.clip)) || x.outline != y.outline ||
+            x.imageRect != y.imageRect || x.outlineColor != y.outlineColor || x.vertexCount != y.vertexCount)
             return false;
     }
     for (size_t i = 0; i < va.size(); ++i) {
@@ -130,43 +150,61 @@ void RenderLayers::Restart(Layer& layer) {
     std::fill(layer.pixels.pixels.begin(), layer.pixels.pixels.end(), 0u);
 }
 
-int64_t RenderLayers::Compose(Layer& layer, TextureCache& textures, int64_t budget) {
+int64_t RenderLayers::Compose(Layer& layer, const DrawFn& draw, int64_t budget) {
     const RectInt& box = layer.box;
-    const RectInt all{0, 0, box.width, box.height};
-    while (layer.drawn < layer.shapes.size() && (budget > 0 || budget == kWhole)) {
-        const Shape& s = layer.shapes[layer.drawn++];
-        RasterVertex* v = layer.vertices.data() + s.firstVertex;
-        // Picture pixels: relative to the layer's position, less the picture's corner.
-        scratchVertices.assign(v, v + s.vertexCount);
-        for (RasterVertex& p : scratchVertices) {
-            p.x -= float(box.x);
-            p.y -= float(box.y);
+    // Layer coordinates: the target's, moved so that the layer's rounded position is the origin.
+    const size_t first = layer.drawn;
+    const bool whole = budget == kWhole;
+    size_t end = first;
+    while (end < layer.shapes.size() && (whole || budget > 0)) {
+        const Shape& s = layer.shapes[end++];
+        if (whole) continue;
+        float x0 = 1e30f, y0 = 1e30f, x1 = -1e30f, y1 = -1e30f;
+        for (int i = s.firstVertex; i < s.firstVertex + s.vertexCount; ++i) {
+            const RasterVertex& v = layer.vertices[size_t(i)];
+            x0 = std::min(x0, v.x), y0 = std::min(y0, v.y), x1 = std::max(x1, v.x), y1 = std::max(y1, v.y);
         }
-        if (int(sequence.size()) < s.vertexCount) {
-            int n = int(sequence.size());
-            sequence.resize(size_t(s.vertexCount));
-            for (; n < s.vertexCount; ++n)
-                sequence[size_t(n)] = n;
-        }
-        RectInt clip = IntersectRect(all, VertexBounds(scratchVertices));
-        if (s.clipped)
-            clip = IntersectRect(clip, {s.clip.x - box.x, s.clip.y - box.y, s.clip.width, s.clip.height});
-        if (clip.Empty()) continue;
-        if (budget != kWhole) budget -= int64_t(clip.width) * clip.height;
-        TextureView view;
-        if (s.texture) {
-            view.bitmap = textures.Pixels(*s.texture, s.mipLevel);
-            view.bilinear = s.texture->filterMode != FilterMode::Point;
-            if (!view.bitmap) continue;
-        }
-        Raster::DrawTriangles(layer.pixels, clip, scratchVertices.data(), sequence.data(), s.vertexCount,
-                              s.texture ? &view : nullptr);
+        const double area = x1 >= x0 && y1 >= y0 ? double(x1 - x0 + 1) * double(y1 - y0 + 1) : 1.0;
+        budget -= int64_t(std::min(area, double(box.width) * box.height));
     }
+    const size_t n = end - first;
+    if (composeOwners.size() < n) composeOwners.resize(n);
+    composePieces.assign(n, Piece{});
+    composeRefs.clear();
+    for (size_t k = 0; k < n; ++k) {
+        const Shape& s = layer.shapes[first + k];
+        OwnerCache& o = composeOwners[k];
+        Piece& p = composePieces[k];
+        const RasterVertex* v = layer.vertices.data() + s.firstVertex;
+        o.vertices.assign(v, v + s.vertexCount);
+        o.indices.clear();
+        o.outline.clear();
+        p.key.sub = k; // drawn in the layer's order
+        p.texture = s.texture;
+        p.mipLevel = s.mipLevel;
+        p.clipped = s.clipped;
+        p.clip = s.clip;
+        p.outline = s.outline;
+        p.imageRect = s.imageRect;
+        if (s.outline) {
+            for (const RasterVertex& q : o.vertices)
+                o.outline.push_back(Raster::ToFixed(q.x, q.y));
+            o.outlineBox = Raster::PolygonBox(o.outline.data(), int(o.outline.size()));
+            o.outlineColor = s.outlineColor;
+        } else {
+            for (int i = 0; i < s.vertexCount; ++i)
+                o.indices.push_back(i);
+            p.indexCount = s.vertexCount;
+        }
+        composeRefs.push_back({&o, &p});
+    }
+    if (!composeRefs.empty()) draw(layer.pixels, composeRefs, box, box.x, box.y);
+    layer.drawn = end;
     layer.complete = layer.drawn >= layer.shapes.size();
-    return budget;
+    return whole ? kWhole : std::max<int64_t>(0, budget);
 }
 
-int RenderLayers::End(DamageTracker& damage, bool full, TextureCache& textures, std::vector<PieceRef>& list) {
+int RenderLayers::End(DamageTracker& damage, bool full, const DrawFn& draw, std::vector<PieceRef>& list) {
     int composedNow = 0;
     auto& layers = current->layers;
     auto& unseen = current->unseen;
@@ -192,6 +230,9 @@ int RenderLayers::End(DamageTracker& damage, bool full, TextureCache& textures, 
             l.vertices.swap(scratchVertices);
             l.started = true;
             Restart(l);
+        } else {
+            for (size_t i = 0; i < l.shapes.size(); ++i)
+                l.shapes[i].texture = scratchShapes[i].texture; // this frame's pointers
         }
         if (l.tooLarge) {
             // Too large (or empty): its pieces are drawn as they are.
@@ -207,9 +248,9 @@ int RenderLayers::End(DamageTracker& damage, bool full, TextureCache& textures, 
             // In view it is needed whole now; out of view it is drawn a little each frame.
             const bool inView = RectsOverlap(now, state.viewport);
             if (inView)
-                Compose(l, textures, kWhole);
+                Compose(l, draw, kWhole);
             else
-                budgetLeft = std::max<int64_t>(0, Compose(l, textures, budgetLeft));
+                budgetLeft = Compose(l, draw, budgetLeft);
             if (l.complete) ++composedNow;
         }
         if (!l.complete) {

@@ -10,12 +10,12 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <unordered_map>
 #include <vector>
 
 #include "engine/render/DamageTracker.h"
 #include "engine/render/RenderPieces.h"
-#include "engine/render/TextureCache.h"
 
 namespace Korvane::Engine {
 class CachedLayer;
@@ -40,19 +40,26 @@ class RenderLayers {
     // One camera's pieces into one target; `frame` counts the render system's frames.
     void Begin(uint64_t cameraKey, const CameraState& cs, uint64_t frame);
     void Add(const CachedLayer* layer, const OwnerCache& owner, const Piece& piece);
+    // How pieces are drawn: into `bitmap`, which holds the target from (originX, originY), within
+    // `clip` (target pixels). The render system's own drawing, so a layer looks as drawn directly.
+    using DrawFn = std::function<void(Bitmap& bitmap, std::vector<PieceRef>& pieces, const RectInt& clip,
+                                      int originX, int originY)>;
     // Composes what changed, marks `damage` (unless the target is drawn whole) and appends one
     // piece per layer to `list`. Returns the number of layers composed.
-    int End(DamageTracker& damage, bool full, TextureCache& textures, std::vector<PieceRef>& list);
+    int End(DamageTracker& damage, bool full, const DrawFn& draw, std::vector<PieceRef>& list);
     // Forgets the layers of cameras that drew nothing into a layer this frame.
     void EndFrame(uint64_t frame);
 
   private:
+    // One piece as the layer sees it: relative to the layer's position. A line drawn from its
+    // outline is one shape (its outline points as vertices, colour in the first), whatever its pieces.
     struct Shape {
-        SortKey key;
         uint64_t textureId = 0, textureVersion = 0;
         const Texture* texture = nullptr; // this frame's only
         int mipLevel = 0;
         bool clipped = false;
+        bool outline = false, imageRect = false;
+        uint32_t outlineColor = 0;
         RectInt clip; // relative to the layer's rounded position
         int firstVertex = 0, vertexCount = 0;
     };
@@ -87,9 +94,9 @@ class RenderLayers {
     static bool Same(const std::vector<Shape>& a, const std::vector<RasterVertex>& va,
                      const std::vector<Shape>& b, const std::vector<RasterVertex>& vb);
     void Restart(Layer& layer);
-    // Draws the layer's next pieces into its picture until `budget` pixels are drawn (kWhole: all);
+    // Draws the layer's next shapes into its picture until `budget` pixels are drawn (kWhole: all);
     // returns the budget left.
-    int64_t Compose(Layer& layer, TextureCache& textures, int64_t budget);
+    int64_t Compose(Layer& layer, const DrawFn& draw, int64_t budget);
     static constexpr int64_t kWhole = -1;
     // Pixels a frame may spend on layers out of view (about a millisecond).
     static constexpr int64_t kBudgetPerFrame = 30000;
@@ -101,7 +108,10 @@ class RenderLayers {
     uint64_t frameNumber = 0;
     std::vector<Shape> scratchShapes;
     std::vector<RasterVertex> scratchVertices;
-    std::vector<int> sequence;
+    // Composing: each shape as an owner of its own with one piece, in layer coordinates.
+    std::vector<OwnerCache> composeOwners;
+    std::vector<Piece> composePieces;
+    std::vector<PieceRef> composeRefs;
 };
 
 } // namespace Korvane::Engine::detail

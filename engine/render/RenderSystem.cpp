@@ -100,6 +100,10 @@ struct RenderSystem::Impl {
     TextureCache textures;
     PieceBuilder builder;
     RenderLayers layers;
+    const RenderLayers::DrawFn drawIntoLayer = [this](Bitmap& bitmap, std::vector<PieceRef>& pieces,
+                                                      const RectInt& clip, int originX, int originY) {
+        DrawPieces(bitmap, pieces, clip, originX, originY);
+    };
     std::unordered_map<uint64_t, CameraEntry> cameras;      // by camera serial
     std::unordered_map<uint64_t, TargetEntry> targets;      // render textures by id
     std::unordered_map<uint64_t, OwnerCache> overlayOwners; // by draw source serial
@@ -387,7 +391,7 @@ struct RenderSystem::Impl {
                         list.push_back({&o, &p});
                 }
             }
-            stats.layersComposed += layers.End(tf.damage, tf.full, textures, list);
+            stats.layersComposed += layers.End(tf.damage, tf.full, drawIntoLayer, list);
             // Renderers and sources this camera no longer draws.
             for (auto it = owners.begin(); it != owners.end();) {
                 if (it->second.seenFrame != frameNumber) {
@@ -452,13 +456,23 @@ struct RenderSystem::Impl {
         std::stable_sort(list.begin(), list.end(),
                          [](const PieceRef& a, const PieceRef& b) { return a.piece->key < b.piece->key; });
         int calls = 0;
+        const OwnerCache* lastOutline = nullptr; // an owner's outline pieces sort together: drawn once
         for (const PieceRef& ref : list) {
             const OwnerCache* o = ref.owner;
             const Piece* p = ref.piece;
             RectInt c = p->clipped ? IntersectRect(clip, p->clip) : clip;
             if (c.Empty()) continue;
             if (p->layerPixels) {
-                CopyLayer(bitmap, c, *p->layerPixels, p->box.x, p->box.y);
+                CopyLayer(bitmap, {c.x - offsetX, c.y - offsetY, c.width, c.height}, *p->layerPixels,
+                          p->box.x - offsetX, p->box.y - offsetY);
+                ++calls;
+                continue;
+            }
+            if (p->outline) {
+                if (o == lastOutline) continue;
+                lastOutline = o;
+                Raster::FillPolygon(bitmap, c, o->outline.data(), int(o->outline.size()), o->outlineBox,
+                                    o->outlineColor, offsetX, offsetY);
                 ++calls;
                 continue;
             }
@@ -467,6 +481,11 @@ struct RenderSystem::Impl {
                 view.bitmap = textures.Pixels(*p->texture, p->mipLevel);
                 view.bilinear = p->texture->filterMode != FilterMode::Point;
                 if (!view.bitmap) continue;
+                if (p->imageRect) {
+                    Raster::DrawImageRect(bitmap, c, o->vertices[0], o->vertices[2], view, offsetX, offsetY);
+                    ++calls;
+                    continue;
+                }
             }
             const RasterVertex* vertices = o->vertices.data();
             const int* indices = o->indices.data() + p->firstIndex;
