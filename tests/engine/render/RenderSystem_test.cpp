@@ -437,7 +437,7 @@ static void RandomChangesMatchAFullRedraw(bool cached) {
         live(lines);
         int ops = pick(4); // 0 = an idle frame
         for (int k = 0; k < ops; ++k) {
-            int op = pick(cached ? 21 : 20);
+            int op = pick(cached ? 22 : 20);
             if (!sprites.empty() && op < 7) {
                 SpriteRenderer* sr = sprites[size_t(pick(int(sprites.size())))].Get();
                 Transform* t = sr->transform();
@@ -505,6 +505,10 @@ static void RandomChangesMatchAFullRedraw(bool cached) {
                     break;
                 case 15:
                     main->transform()->localPosition += Vector3(uni(-0.3f, 0.3f), uni(-0.3f, 0.3f), 0);
+                    if (pick(4) == 0)
+                        main->scissorRect = pick(3)
+                                                ? Rect{uni(0, 0.3f), uni(0, 0.3f), uni(0.4f, 1), uni(0.4f, 1)}
+                                                : Rect{0, 0, 1, 1};
                     break;
                 case 16:
                     (pick(2) ? main : inset)->orthographicSize = uni(2.5f, 6);
@@ -526,6 +530,11 @@ static void RandomChangesMatchAFullRedraw(bool cached) {
                         main->pictureCache.enabled = false;
                     else
                         cacheMain();
+                    break;
+                case 21: // the texture camera shows the main camera's cache, or draws itself
+                    toTexture->pictureSource = pick(2) ? main : nullptr;
+                    toTexture->orthographicSize = uni(1, 5);
+                    toTexture->transform()->localPosition = {uni(-3, 3), uni(-3, 3), -10};
                     break;
                 }
             }
@@ -584,6 +593,38 @@ TEST(RenderSystem, CamerasDrawInDepthOrderWithViewportsClearFlagsAndCulling) {
     back->cullingMask = LayerMask::Everything;
     s.Step();
     EXPECT_TRUE(Near(At(s.Frame(), 102, 28), {0, 255, 0, 255}));
+}
+
+// A scissored camera draws and clears only inside its scissor, at the mapping of its whole
+// viewport; moving it redraws the scissor and nothing around it.
+TEST(RenderSystem, ScissoredCameraDrawsOnlyInsideItsScissor) {
+    Scene s(200, 100); // 10 pixels per unit
+    Camera* back = MakeCamera(5, {0, 0, 1, 1}, "Back");
+    back->gameObject()->tag = "Untagged";
+    back->depth = -1;
+    back->cullingMask = 0;
+    Camera* cam = MakeCamera(5, {1, 0, 0, 1});
+    cam->scissorRect = {0.25f, 0.2f, 0.5f, 0.6f};          // pixels x 50..150, y 20..80 (bottom-left)
+    MakeSprite(WhiteSquare(20), {0, 0, 0}, {0, 1, 0, 1});  // 2x2 units at the centre: (90..110, 40..60)
+    MakeSprite(WhiteSquare(20), {-8, 3, 0}, {0, 1, 0, 1}); // outside the scissor
+    s.Step();
+    Image f = s.Frame();
+    EXPECT_TRUE(Near(At(f, 100, 50), {0, 255, 0, 255})) << "drawn where the whole view puts it";
+    EXPECT_TRUE(Near(At(f, 60, 25), {255, 0, 0, 255})) << "cleared inside";
+    EXPECT_TRUE(Near(At(f, 20, 20), {0, 0, 255, 255})) << "neither drawn nor cleared outside";
+    EXPECT_TRUE(Near(At(f, 160, 50), {0, 0, 255, 255}));
+
+    cam->transform()->localPosition = {1, 0, -10};
+    s.Step();
+    EXPECT_EQ(s.renderer->LastFrameStats().dirtyPixels, 100 * 60);
+    f = s.Frame();
+    EXPECT_TRUE(Near(At(f, 85, 50), {0, 255, 0, 255}));
+    EXPECT_TRUE(Near(At(f, 105, 50), {255, 0, 0, 255}));
+    EXPECT_TRUE(Near(At(f, 20, 20), {0, 0, 255, 255}));
+
+    cam->scissorRect = {0, 0, 1, 1}; // the whole view again: the second square at (0..20, 10..30)
+    s.Step();
+    EXPECT_TRUE(Near(At(s.Frame(), 10, 20), {0, 255, 0, 255}));
 }
 
 TEST(RenderSystem, CameraRendersIntoATextureThatAnOverlayShows) {
@@ -771,4 +812,40 @@ TEST(RenderSystem, PictureCacheMakesOnlyTheTilesAViewShows) {
     s.Step();
     EXPECT_EQ(s.Frame(), usual);
     EXPECT_EQ(s.renderer->LastFrameStats().cacheBytes, usualLevel) << "the zoomed tiles let go";
+}
+
+// A camera showing another camera's picture cache (a magnifier): it shows what the source
+// composed, moving it costs one copy, a stroke growing under it reaches it, and without the
+// source's cache it draws the scene itself again.
+TEST(RenderSystem, PictureSourceShowsAnotherCamerasCache) {
+    Scene s(200, 100);
+    Camera* cam = MakeCamera(5, {0, 0, 0, 1});
+    cam->pictureCache.enabled = true;
+    cam->pictureCache.worldRect = {-10, -5, 20, 10};
+    cam->pictureCache.pixelsPerUnit = 40;
+    cam->pictureCache.smallPixelsPerUnit = 10;
+    MakeSprite(WhiteSquare(20), {3, 2, 0}, {1, 0, 0, 1}); // 2x2 units around (3, 2)
+    Camera* lens = MakeCamera(1, {1, 1, 1, 1}, "Lens");   // 20 pixels per unit
+    lens->gameObject()->tag = "Untagged";
+    lens->transform()->localPosition = {3, 2, -10};
+    lens->targetTexture = RenderTexture::Create(40, 40);
+    lens->pictureSource = cam;
+    s.Step();
+    auto lensAt = [&](int x, int y) { return At(s.renderer->ReadRenderTexture(*lens->targetTexture), x, y); };
+    EXPECT_TRUE(Near(lensAt(20, 20), {255, 0, 0, 255}, 2));
+
+    lens->transform()->localPosition = {2.5f, 2, -10};
+    s.Step();
+    EXPECT_EQ(s.renderer->LastFrameStats().piecesDrawn, 1) << "one copy, no scene pieces";
+    EXPECT_TRUE(Near(lensAt(4, 20), {0, 0, 0, 255}, 2)) << "the source's clear, at (1.7, 2)";
+
+    MakeLine({{2.2f, 1.5f, 0}, {2.4f, 1.5f, 0}}, 0.2f, {1, 1, 0, 1}, 2, 5);
+    s.Step();
+    EXPECT_TRUE(Near(lensAt(16, 30), {255, 255, 0, 255}, 8)) << "the stroke at (2.3, 1.5)";
+    EXPECT_LT(s.renderer->LastFrameStats().dirtyPixels, 200 * 100 / 4);
+
+    cam->pictureCache.enabled = false;
+    s.Step();
+    EXPECT_TRUE(Near(lensAt(20, 20), {255, 0, 0, 255}, 2));
+    EXPECT_TRUE(Near(lensAt(4, 20), {255, 255, 255, 255}, 2)) << "its own clear: it draws itself";
 }
