@@ -5,7 +5,10 @@
 // list of pieces: runs of its triangles with a sort key, a pixel box and a hash of everything
 // that reaches the pixels. PieceBuilder turns sprites, lines and draw items into pieces; a line
 // is rebuilt only when something it depends on changed, and is cut into pieces of a few dozen
-// triangles so a growing stroke changes only its last pieces.
+// triangles (or, drawn from its outline, a few points) so a growing stroke changes only its last
+// pieces. A line of one colour without a texture keeps its outline instead of triangles and is
+// drawn whole by coverage wherever one of its pieces is dirty; an axis-aligned sprite quad is
+// drawn a row at a time.
 #pragma once
 
 #include <cstdint>
@@ -21,6 +24,10 @@
 #include "engine/render/LineRenderer.h"
 #include "engine/render/Rasterizer.h"
 #include "engine/render/SpriteRenderer.h"
+
+namespace Korvane::Engine {
+class CachedLayer;
+}
 
 namespace Korvane::Engine::detail {
 
@@ -84,6 +91,8 @@ struct Piece {
     RectInt clip;
     bool outline = false;   // drawn by the owner's outline (all its outline pieces at once), not triangles
     bool imageRect = false; // an axis-aligned textured quad (owner vertices 0..3): drawn a row at a time
+    const CachedLayer* layer = nullptr;  // the cached layer it goes into; valid for the current frame only
+    const Bitmap* layerPixels = nullptr; // a layer's picture, copied to `box` (RenderLayers)
 };
 
 // World -> target pixels (top-left origin) of one camera: px = ax * x + bx, py = ay * y + by.

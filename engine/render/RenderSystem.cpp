@@ -7,10 +7,12 @@
 #include "engine/core/Log.h"
 #include "engine/render/Camera.h"
 #include "engine/render/DamageTracker.h"
+#include "engine/render/CachedLayer.h"
 #include "engine/render/DrawSource.h"
 #include "engine/render/LineRenderer.h"
 #include "engine/render/PictureCache.h"
 #include "engine/render/Rasterizer.h"
+#include "engine/render/RenderLayers.h"
 #include "engine/render/RenderPieces.h"
 #include "engine/render/SpriteRenderer.h"
 #include "engine/render/TextureCache.h"
@@ -37,11 +39,6 @@ struct CameraEntry {
     PictureCache* shown = nullptr;       // the cache its view shows this frame (its own or its source's)
     int shownLevel = 0;                  // and the level
     uint64_t shownSerial = 0;            // the cache it showed last frame
-};
-
-struct PieceRef {
-    const OwnerCache* owner;
-    const Piece* piece;
 };
 
 struct TargetEntry {
@@ -108,6 +105,11 @@ struct RenderSystem::Impl {
 
     TextureCache textures;
     PieceBuilder builder;
+    RenderLayers layers;
+    const RenderLayers::DrawFn drawIntoLayer = [this](Bitmap& bitmap, std::vector<PieceRef>& pieces,
+                                                      const RectInt& clip, int originX, int originY) {
+        DrawPieces(bitmap, pieces, clip, originX, originY);
+    };
     std::unordered_map<uint64_t, CameraEntry> cameras;      // by camera serial
     std::unordered_map<uint64_t, TargetEntry> targets;      // render textures by id
     std::unordered_map<uint64_t, OwnerCache> overlayOwners; // by draw source serial
@@ -339,7 +341,7 @@ struct RenderSystem::Impl {
     }
 
     // Scene renderers and camera / world draw sources of every camera of the target.
-    void CollectPieces(TargetFrame& tf) {
+    void CollectPieces(TargetFrame& tf, FrameStats& stats) {
         if (tf.camPieces.size() < tf.cams.size()) tf.camPieces.resize(tf.cams.size());
         for (size_t ci = 0; ci < tf.cams.size(); ++ci) {
             CameraEntry& ce = *tf.cams[ci];
@@ -350,6 +352,11 @@ struct RenderSystem::Impl {
             auto& owners = intoCache ? tf.level->owners : ce.owners;
             Rect view = intoCache ? ce.cache->Config().worldRect : cam->WorldView();
             auto& list = tf.camPieces[ci];
+            // Pieces below a cached layer go to the layer, which gives one piece back.
+            layers.Begin(cam->CreationSerial() * 2 + (intoCache ? 1 : 0), cs, frameNumber);
+            const bool anyLayer = CachedLayer::AnyEnabled();
+            CameraState layerState = cs;
+            layerState.viewport = RenderLayers::Unlimited();
             if (!showsCache) {
                 for (Renderer* r : renderers) {
                     GameObject* go = r->gameObject();
@@ -365,7 +372,8 @@ struct RenderSystem::Impl {
                     // The kind stays with the serial (never reused), so the casts are checked once.
                     auto* sr = kind == OwnerKind::Sprite ? static_cast<SpriteRenderer*>(r) : nullptr;
                     auto* lr = kind == OwnerKind::Line ? static_cast<LineRenderer*>(r) : nullptr;
-                    if (lr) {
+                    const CachedLayer* layer = anyLayer ? CachedLayer::Of(go) : nullptr;
+                    if (lr && !layer) {
                         if (lr->positionCount() == 0) continue;
                         Bounds b = lr->bounds();
                         Vector3 mn = b.min(), mx = b.max();
@@ -378,12 +386,17 @@ struct RenderSystem::Impl {
                     o.kind = kind;
                     o.seenFrame = frameNumber;
                     scratchPieces.clear();
+                    const CameraState& pieceState = layer ? layerState : cs;
                     if (sr)
-                        Refresh(tf, o, builder.SpritePieces(*sr, o, cs, scratchPieces));
+                        Refresh(tf, o, builder.SpritePieces(*sr, o, pieceState, scratchPieces));
                     else
-                        Refresh(tf, o, builder.LinePieces(*lr, o, cs, scratchPieces));
-                    for (auto& p : o.pieces)
-                        list.push_back({&o, &p});
+                        Refresh(tf, o, builder.LinePieces(*lr, o, pieceState, scratchPieces));
+                    for (auto& p : o.pieces) {
+                        if (layer)
+                            layers.Add(layer, o, p);
+                        else
+                            list.push_back({&o, &p});
+                    }
                 }
             }
             for (DrawSource* s : sources) {
@@ -402,9 +415,14 @@ struct RenderSystem::Impl {
                 builder.SourcePieces(*s, o, cam, tf.width, tf.height, cs.viewport,
                                      intoCache ? &cs.mapping : nullptr, scratchPieces);
                 Refresh(tf, o, true);
-                for (auto& p : o.pieces)
-                    list.push_back({&o, &p});
+                for (auto& p : o.pieces) {
+                    if (p.layer)
+                        layers.Add(p.layer, o, p);
+                    else
+                        list.push_back({&o, &p});
+                }
             }
+            stats.layersComposed += layers.End(tf.damage, tf.full, drawIntoLayer, list);
             // Renderers and sources this camera no longer draws.
             for (auto it = owners.begin(); it != owners.end();) {
                 if (it->second.seenFrame != frameNumber) {
@@ -475,6 +493,12 @@ struct RenderSystem::Impl {
             const Piece* p = ref.piece;
             RectInt c = p->clipped ? IntersectRect(clip, p->clip) : clip;
             if (c.Empty()) continue;
+            if (p->layerPixels) {
+                CopyLayer(bitmap, {c.x - offsetX, c.y - offsetY, c.width, c.height}, *p->layerPixels,
+                          p->box.x - offsetX, p->box.y - offsetY);
+                ++calls;
+                continue;
+            }
             if (p->outline) {
                 if (o == lastOutline) continue;
                 lastOutline = o;
@@ -640,7 +664,7 @@ void RenderSystem::Render() {
     for (TargetFrame* tf : m.frames) {
         if (!m.PrepareTarget(*tf, screenFull)) continue;
         m.CollectCameras(*tf);
-        m.CollectPieces(*tf);
+        m.CollectPieces(*tf, stats);
         if (tf->isScreen) m.CollectOverlay(*tf);
         for (auto& [tid, view] : m.vanishedViews)
             if (tf->targetId == tid) tf->damage.Add(view);
@@ -655,6 +679,7 @@ void RenderSystem::Render() {
         if (tf->isScreen) screenChanged = !tf->damage.Empty();
     }
     m.ForgetUnusedTargets();
+    m.layers.EndFrame(m.frameNumber);
     m.invalidateAll = false;
     m.hasFrame = true;
     Present(screenChanged);

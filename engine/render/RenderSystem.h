@@ -17,6 +17,8 @@
 // redraws everything every frame (tests, debugging).
 //
 // Lines are cut into pieces of consecutive triangles, so a growing stroke redraws only its end.
+// Whatever lies below a CachedLayer is composed into the layer's own picture (RenderLayers), and
+// the camera draws that picture as one piece.
 // The pieces live in RenderPieces, the box bookkeeping in DamageTracker, the texture copies the
 // rasteriser samples in TextureCache.
 #pragma once
@@ -53,6 +55,7 @@ class RenderSystem final : public EngineSystem {
         int64_t dirtyPixels = 0; // their area
         int piecesDrawn = 0;     // draw calls issued for scene pieces and draw items
         int camerasDrawn = 0;    // cameras that redrew anything
+        int layersComposed = 0;  // cached layers whose picture was made again
         bool presented = false;  // a changed frame went to the device
         int64_t cacheBytes = 0;  // picture-cache tiles held
     };
