@@ -3,6 +3,7 @@
 #include <map>
 #include <memory>
 
+#include "content/scenes/SceneKit.h"
 #include "content/scenes/Scenes.h"
 #include "engine/animation/Animator.h"
 #include "engine/core/Log.h"
@@ -30,13 +31,13 @@ using Mode = AnimatorConditionMode;
 
 namespace {
 
-const Color kInk{0.176f, 0.192f, 0.259f, 1};
+using SceneKit::kInk;
 const Color kVeil{0.97f, 0.98f, 1.0f, 1};
 constexpr float kVeilAlpha = 0.72f;
 constexpr float kCardWidth = 600, kCardHeight = 440, kAnswerSize = 156;
 
 std::shared_ptr<Sprite> Icon(const std::string& name, int size) {
-    return ContentIconSprite(name, size);
+    return SceneKit::IconSprite(name, size, 100);
 }
 
 GameObject* Rect(const std::string& name, Transform* parent, Vector2 anchor, Vector2 position, Vector2 size) {
@@ -155,21 +156,6 @@ Transform* DialogLayer(Transform* sceneCanvas) {
 }
 
 } // namespace
-
-std::shared_ptr<Sprite> ContentIconSprite(const std::string& icon, int size) {
-    static std::map<std::string, std::shared_ptr<Sprite>> cache;
-    const std::string key = icon + "@" + std::to_string(size);
-    if (auto it = cache.find(key); it != cache.end()) return it->second;
-    std::string error;
-    Image image = RasteriseSvg(ContentPath("assets/icons/" + icon + ".svg"), size, size, &error);
-    if (image.Empty()) {
-        LogContentError(error, "Cannot draw icon " + icon + ": " + error);
-        return cache[key] = nullptr;
-    }
-    auto sprite = Sprite::Create(Texture2D::FromImage(std::move(image)), {0.5f, 0.5f}, 100);
-    sprite->name = icon;
-    return cache[key] = sprite;
-}
 
 GameObject* BuildWhiteArea(Transform* sceneCanvas) {
     if (GameObject* existing = GameObject::Find("whiteArea")) return existing;

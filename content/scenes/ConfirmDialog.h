@@ -39,10 +39,6 @@ struct ConfirmDialogContent {
 // its settings); a parent without a Canvas gets the overlay and dialog as children instead.
 ConfirmScriptDialog* BuildConfirmDialog(Engine::Transform* sceneCanvas, const ConfirmDialogContent& content);
 
-// An icon of content/assets/icons/ rasterised at `size` pixels (cached per process); null, with one
-// log line, when it cannot be drawn.
-std::shared_ptr<Engine::Sprite> ContentIconSprite(const std::string& icon, int size);
-
 // The scene's overlay: the active object "whiteArea" if there is one, else a new one.
 Engine::GameObject* BuildWhiteArea(Engine::Transform* sceneCanvas);
 

@@ -64,101 +64,38 @@
 namespace Korvane::Crellune::Logic {
 
 using namespace Korvane::Engine;
-using UI::RectTransform;
+using SceneKit::AddButton;
+using SceneKit::AddImage;
 using SceneKit::DefineLayers;
+using SceneKit::IconSprite;
+using SceneKit::kInk;
+using SceneKit::kPanel;
+using SceneKit::kReferenceHeight;
+using SceneKit::kReferenceWidth;
 using SceneKit::SortingLayerId;
+using SceneKit::SvgSprite;
+using SceneKit::SvgTextSprite;
+using SceneKit::UIObject;
+using UI::RectTransform;
 
 namespace {
 
 // ---------------------------------------------------------------- authored values
 
-constexpr float kReferenceWidth = 1280, kReferenceHeight = 800;
 constexpr float kPaletteWidth = 232, kTopBarHeight = 88;
 const Color kBackground{0.925f, 0.941f, 0.965f, 1};
-const Color kPanel{1, 1, 1, 0.96f};
-const Color kInk{0.176f, 0.192f, 0.259f, 1};
 
 // ---------------------------------------------------------------- assets (cached per process)
-
-Image Rasterise(const std::string& relative, int size) {
-    std::string error;
-    Image image = RasteriseSvg(ContentPath(relative), size, size, &error);
-    if (image.Empty()) LogContentError(error, "Game scene: cannot draw " + relative + ": " + error);
-    return image;
-}
-
-Image RasteriseText(const std::string& svg, int size) {
-    std::string error;
-    Image image = RasteriseSvgFromMemory(svg, size, size, &error);
-    if (image.Empty()) Debug::LogError("Game scene: cannot draw a built-in picture: " + error);
-    return image;
-}
-
-SpriteAsset MakeSprite(Image image, const std::string& name, Vector2 pivot = {0.5f, 0.5f}, float ppu = 100) {
-    if (image.Empty()) return nullptr;
-    auto sprite = Sprite::Create(Texture2D::FromImage(std::move(image)), pivot, ppu);
-    sprite->name = name;
-    return sprite;
-}
-
-// One cache per content root, so sprites always come from the files in use.
-std::map<std::string, SpriteAsset>& SpriteCache() {
-    static std::map<std::string, std::map<std::string, SpriteAsset>> caches;
-    return caches[ContentRoot()];
-}
-
-SpriteAsset IconSprite(const std::string& icon, int size = 128, float ppu = 200) {
-    std::string key = icon + "@" + std::to_string(size);
-    auto& cache = SpriteCache();
-    if (auto it = cache.find(key); it != cache.end()) return it->second;
-    return cache[key] = MakeSprite(Rasterise("assets/icons/" + icon + ".svg", size), icon, {0.5f, 0.5f}, ppu);
-}
 
 // The arrow cursor. The game manager turns it by 300 degrees, so it is drawn pointing left and
 // ends up as the usual up-left pointer; its tip is the pivot.
 SpriteAsset ArrowSprite() {
-    auto& cache = SpriteCache();
-    if (auto it = cache.find("#arrow"); it != cache.end()) return it->second;
     const char* svg =
         R"svg(<svg xmlns="http://www.w3.org/2000/svg" width="64" height="64" viewBox="0 0 64 64">)svg"
         R"svg(<g transform="translate(6 26) scale(1.25) rotate(-60)">)svg"
         R"svg(<path d="M0,0 L0,34 L8,27 L14,41 L20,38 L14,25 L25,25 Z" fill="#ffffff" stroke="#2d3142")svg"
         R"svg( stroke-width="2.6" stroke-linejoin="round"/></g></svg>)svg";
-    return cache["#arrow"] = MakeSprite(RasteriseText(svg, 64), "arrow", {6.0f / 64, 1 - 26.0f / 64}, 100);
-}
-
-// ---------------------------------------------------------------- building blocks
-
-
-RectTransform* AddRect(GameObject* o, Vector2 anchorMin, Vector2 anchorMax, Vector2 pivot, Vector2 position,
-                       Vector2 size) {
-    auto* rect = o->AddComponent<RectTransform>();
-    rect->SetAnchors(anchorMin, anchorMax);
-    rect->SetPivot(pivot);
-    rect->SetSizeDelta(size);
-    rect->SetAnchoredPosition(position);
-    return rect;
-}
-
-GameObject* UIObject(const std::string& name, Transform* parent, Vector2 anchorMin, Vector2 anchorMax, Vector2 pivot,
-                     Vector2 position, Vector2 size) {
-    GameObject* o = GameObject::Create(name, parent);
-    AddRect(o, anchorMin, anchorMax, pivot, position, size);
-    return o;
-}
-
-UI::Image* AddImage(GameObject* o, const SpriteAsset& sprite, const Color& color = Color::white()) {
-    auto* image = o->AddComponent<UI::Image>();
-    image->sprite = sprite;
-    image->color = color;
-    image->preserveAspect = sprite != nullptr;
-    return image;
-}
-
-UI::Button* AddButton(GameObject* o, std::function<void()> onClick) {
-    auto* button = o->AddComponent<UI::Button>();
-    button->onClick.AddPersistentListener(std::move(onClick));
-    return button;
+    return SvgTextSprite("#arrow", svg, 64, {6.0f / 64, 1 - 26.0f / 64}, 100);
 }
 
 } // namespace

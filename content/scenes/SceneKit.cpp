@@ -127,24 +127,42 @@ void AddShadow(GameObject* o, float distance, float alpha) {
     shadow->effectDistance = {distance, -distance};
 }
 
-SpritePtr SvgSprite(const std::string& relative, int size, float pixelsPerUnit) {
-    const std::string key = relative + "@" + std::to_string(size);
-    auto& cache = Cache();
-    if (auto it = cache.find(key); it != cache.end()) return it->second;
+Image ContentImage(const std::string& relative, int size) {
     std::string error;
     Image image = RasteriseSvg(ContentPath(relative), size, size, &error);
     if (image.Empty()) LogContentError(error, "Cannot draw " + relative + ": " + error);
-    return cache[key] = ToSprite(std::move(image), relative, {0.5f, 0.5f}, pixelsPerUnit);
+    return image;
+}
+
+SpritePtr CachedSprite(const std::string& key, const std::function<Image()>& draw, Vector2 pivot,
+                       float pixelsPerUnit, const std::string& name) {
+    auto& cache = Cache();
+    if (auto it = cache.find(key); it != cache.end()) return it->second;
+    return cache[key] = ToSprite(draw(), name.empty() ? key : name, pivot, pixelsPerUnit);
+}
+
+SpritePtr SvgSprite(const std::string& relative, int size, float pixelsPerUnit, const std::string& name) {
+    return CachedSprite(
+        relative + "@" + std::to_string(size) + "/" + std::to_string(pixelsPerUnit),
+        [&] { return ContentImage(relative, size); }, {0.5f, 0.5f}, pixelsPerUnit,
+        name.empty() ? relative : name);
+}
+
+SpritePtr IconSprite(const std::string& name, int size, float pixelsPerUnit) {
+    return SvgSprite("assets/icons/" + name + ".svg", size, pixelsPerUnit, name);
 }
 
 SpritePtr SvgTextSprite(const std::string& key, const std::string& svg, int size, Vector2 pivot,
                         float pixelsPerUnit) {
-    auto& cache = Cache();
-    if (auto it = cache.find(key); it != cache.end()) return it->second;
-    std::string error;
-    Image image = RasteriseSvgFromMemory(svg, size, size, &error);
-    if (image.Empty()) Debug::LogError("Cannot draw the built-in picture " + key + ": " + error);
-    return cache[key] = ToSprite(std::move(image), key, pivot, pixelsPerUnit);
+    return CachedSprite(
+        key,
+        [&] {
+            std::string error;
+            Image image = RasteriseSvgFromMemory(svg, size, size, &error);
+            if (image.Empty()) Debug::LogError("Cannot draw the built-in picture " + key + ": " + error);
+            return image;
+        },
+        pivot, pixelsPerUnit);
 }
 
 SpritePtr ArrowCursorSprite() {

@@ -8,6 +8,7 @@
 #include <string>
 
 #include "engine/core/Math.h"
+#include "engine/render/Image.h"
 #include "engine/render/Sprite.h"
 
 namespace Korvane::Engine {
@@ -31,6 +32,8 @@ using SpritePtr = std::shared_ptr<Engine::Sprite>;
 
 inline constexpr float kReferenceWidth = 1280, kReferenceHeight = 800;
 inline const Color kInk{0.176f, 0.192f, 0.259f, 1};
+// The white of the panels the drawing shows through a little.
+inline const Color kPanel{1, 1, 1, 0.96f};
 
 // The sorting layers of every scene, bottom to top: Default, Outline, UI, Cursor (and the
 // drawing layer "MiddleCamera"); defined once, in that order, by whichever scene comes first.
@@ -51,9 +54,18 @@ Engine::UI::Text* AddText(Engine::GameObject* o, const std::string& text, int fo
 // A soft drop shadow under a UI element.
 void AddShadow(Engine::GameObject* o, float distance, float alpha);
 
-// A content SVG (path below the content root) drawn into a square of `size` pixels; null with one
+// A content SVG (path below the content root) drawn into a square of `size` pixels; empty with one
 // log line when it cannot be drawn.
-SpritePtr SvgSprite(const std::string& relative, int size, float pixelsPerUnit = 100);
+Engine::Image ContentImage(const std::string& relative, int size);
+// A sprite made once per content root under `key` (also its name unless `name` is given), from the
+// image `draw` returns; null when that image is empty (the failure was logged by whoever drew it).
+SpritePtr CachedSprite(const std::string& key, const std::function<Engine::Image()>& draw,
+                       Vector2 pivot = {0.5f, 0.5f}, float pixelsPerUnit = 100, const std::string& name = "");
+// ContentImage as a cached sprite, named `relative` unless `name` is given.
+SpritePtr SvgSprite(const std::string& relative, int size, float pixelsPerUnit = 100,
+                    const std::string& name = "");
+// An icon, assets/icons/<name>.svg, as a cached sprite named `name`.
+SpritePtr IconSprite(const std::string& name, int size = 128, float pixelsPerUnit = 200);
 // SVG text drawn into a square of `size` pixels, cached under `key`.
 SpritePtr SvgTextSprite(const std::string& key, const std::string& svg, int size,
                         Vector2 pivot = {0.5f, 0.5f}, float pixelsPerUnit = 100);

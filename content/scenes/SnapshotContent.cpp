@@ -4,6 +4,7 @@
 #include <memory>
 #include <string>
 
+#include "content/scenes/SceneKit.h"
 #include "content/scenes/Scenes.h"
 #include "engine/animation/Animator.h"
 #include "engine/audio/AudioClip.h"
@@ -23,6 +24,9 @@
 namespace Korvane::Crellune::Logic {
 
 using namespace Korvane::Engine;
+using SceneKit::kInk;
+using SceneKit::SvgSprite;
+using SceneKit::UIObject;
 using UI::RectTransform;
 
 namespace {
@@ -30,38 +34,11 @@ namespace {
 constexpr float kButtonSize = 68;
 constexpr float kCameraSlotX = -136; // the home button sits at -56, the trash button at -216
 constexpr float kFlashSeconds = 0.5f;
-const Color kInk{0.176f, 0.192f, 0.259f, 1};
-
-std::shared_ptr<Sprite> SvgSprite(const std::string& relative, int size) {
-    static std::map<std::string, std::shared_ptr<Sprite>> cache;
-    const std::string key = relative + "@" + std::to_string(size);
-    if (auto it = cache.find(key); it != cache.end()) return it->second;
-    std::string error;
-    Image image = RasteriseSvg(ContentPath(relative), size, size, &error);
-    if (image.Empty()) {
-        LogContentError(error, "Game scene: cannot draw " + relative + ": " + error);
-        return cache[key] = nullptr;
-    }
-    auto sprite = Sprite::Create(Texture2D::FromImage(std::move(image)), {0.5f, 0.5f}, 200);
-    sprite->name = relative;
-    return cache[key] = sprite;
-}
 
 std::shared_ptr<AudioClip> Shutter() {
     static std::shared_ptr<AudioClip> clip;
     if (!clip) clip = AudioClip::Load(ContentPath("assets/sounds/shutter.wav"));
     return clip;
-}
-
-GameObject* UIObject(const std::string& name, Transform* parent, Vector2 anchorMin, Vector2 anchorMax,
-                     Vector2 pivot, Vector2 position, Vector2 size) {
-    GameObject* o = GameObject::Create(name, parent);
-    auto* rect = o->AddComponent<RectTransform>();
-    rect->SetAnchors(anchorMin, anchorMax);
-    rect->SetPivot(pivot);
-    rect->SetSizeDelta(size);
-    rect->SetAnchoredPosition(position);
-    return o;
 }
 
 // "Run" turns the white cover on at nearly full strength and fades it out, then back to idle.
@@ -91,7 +68,7 @@ void BuildSnapshot(Transform* topBar, Ref<UIScriptEvents> hub, const std::vector
         GameObject* button = UIObject("PrintButton", topBar, {1, 0.5f}, {1, 0.5f}, {0.5f, 0.5f},
                                       {kCameraSlotX, 0}, {kButtonSize, kButtonSize});
         auto* image = button->AddComponent<UI::Image>();
-        image->sprite = SvgSprite("assets/icons/icon-camera.svg", 128);
+        image->sprite = SvgSprite("assets/icons/icon-camera.svg", 128, 200);
         image->preserveAspect = true;
         button->AddComponent<UI::Button>()->onClick.AddPersistentListener([hub] {
             if (hub) hub->PrintClickEvent();
@@ -112,7 +89,7 @@ void BuildSnapshot(Transform* topBar, Ref<UIScriptEvents> hub, const std::vector
     GameObject* mark =
         UIObject("Mark", logo->transform(), {0.5f, 1}, {0.5f, 1}, {0.5f, 1}, {0, 0}, {120, 120});
     auto* markImage = mark->AddComponent<UI::Image>();
-    markImage->sprite = SvgSprite("assets/logo.svg", 240);
+    markImage->sprite = SvgSprite("assets/logo.svg", 240, 200);
     markImage->preserveAspect = true;
     markImage->raycastTarget = false;
     GameObject* word =

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "content/scenes/SceneKit.h"
 #include "content/scenes/Scenes.h"
 #include "engine/animation/Animator.h"
 #include "engine/audio/AudioClip.h"
@@ -33,6 +34,15 @@
 namespace Korvane::Crellune::Logic {
 
 using namespace Korvane::Engine;
+using SceneKit::AddImage;
+using SceneKit::CachedSprite;
+using SceneKit::ContentImage;
+using SceneKit::IconSprite;
+using SceneKit::kInk;
+using SceneKit::kPanel;
+using SceneKit::SvgSprite;
+using SceneKit::SvgTextSprite;
+using SceneKit::UIObject;
 using UI::RectTransform;
 
 namespace {
@@ -86,72 +96,33 @@ const int kDotDiameters[] = {14, 22, 32, 44, 56};
 constexpr int kDefaultThickness = 2;
 
 constexpr float kToolCell = 64, kToolGap = 8, kThicknessCell = 54, kThicknessGap = 4, kPad = 8;
-const Color kPanel{1, 1, 1, 0.96f};
-const Color kInk{0.176f, 0.192f, 0.259f, 1};
 
 // ---------------------------------------------------------------- assets (cached per process)
 
-Image Rasterise(const std::string& relative, int size) {
-    std::string error;
-    Image image = RasteriseSvg(ContentPath(relative), size, size, &error);
-    if (image.Empty()) LogContentError(error, "Game scene: cannot draw " + relative + ": " + error);
-    return image;
-}
-
-SpriteAsset MakeSprite(Image image, const std::string& name, float ppu = 200) {
-    if (image.Empty()) return nullptr;
-    auto sprite = Sprite::Create(Texture2D::FromImage(std::move(image)), {0.5f, 0.5f}, ppu);
-    sprite->name = name;
-    return sprite;
-}
-
-// One cache per content root, so sprites always come from the files in use.
-std::map<std::string, SpriteAsset>& Cache() {
-    static std::map<std::string, std::map<std::string, SpriteAsset>> caches;
-    return caches[ContentRoot()];
-}
-
-template <class Make> SpriteAsset Cached(const std::string& key, Make make) {
-    auto& cache = Cache();
-    if (auto it = cache.find(key); it != cache.end()) return it->second;
-    return cache[key] = make();
-}
-
-SpriteAsset IconSprite(const std::string& icon) {
-    return Cached("icon/" + icon,
-                  [&] { return MakeSprite(Rasterise("assets/icons/" + icon + ".svg", 128), icon); });
-}
-
 // A tool icon with its colour mask tinted and laid over it (straight alpha, "over").
 SpriteAsset TintedIconSprite(const std::string& icon, const Color& color, const std::string& colorName) {
-    return Cached("tinted/" + icon + "/" + colorName, [&] {
-        Image base = Rasterise("assets/icons/" + icon + ".svg", 128);
-        Image mask = Rasterise("assets/icons/" + icon + "-tint.svg", 128);
-        if (!base.Empty() && mask.Width() == base.Width() && mask.Height() == base.Height()) {
-            Color32 tint = ToColor32(color);
-            for (size_t i = 0; i < base.Pixels().size(); ++i) {
-                Color32& dst = base.Pixels()[i];
-                float sa = mask.Pixels()[i].a / 255.0f, da = dst.a / 255.0f;
-                float oa = sa + da * (1 - sa);
-                if (oa <= 0) continue;
-                auto mix = [&](uint8_t s, uint8_t d) {
-                    return static_cast<uint8_t>((s * sa + d * da * (1 - sa)) / oa + 0.5f);
-                };
-                dst = {mix(tint.r, dst.r), mix(tint.g, dst.g), mix(tint.b, dst.b),
-                       static_cast<uint8_t>(oa * 255 + 0.5f)};
+    return CachedSprite(
+        icon + "/" + colorName,
+        [&] {
+            Image base = ContentImage("assets/icons/" + icon + ".svg", 128);
+            Image mask = ContentImage("assets/icons/" + icon + "-tint.svg", 128);
+            if (!base.Empty() && mask.Width() == base.Width() && mask.Height() == base.Height()) {
+                Color32 tint = ToColor32(color);
+                for (size_t i = 0; i < base.Pixels().size(); ++i) {
+                    Color32& dst = base.Pixels()[i];
+                    float sa = mask.Pixels()[i].a / 255.0f, da = dst.a / 255.0f;
+                    float oa = sa + da * (1 - sa);
+                    if (oa <= 0) continue;
+                    auto mix = [&](uint8_t s, uint8_t d) {
+                        return static_cast<uint8_t>((s * sa + d * da * (1 - sa)) / oa + 0.5f);
+                    };
+                    dst = {mix(tint.r, dst.r), mix(tint.g, dst.g), mix(tint.b, dst.b),
+                           static_cast<uint8_t>(oa * 255 + 0.5f)};
+                }
             }
-        }
-        return MakeSprite(std::move(base), icon + "/" + colorName);
-    });
-}
-
-SpriteAsset SvgTextSprite(const std::string& key, const std::string& svg, int size, float ppu = 200) {
-    return Cached(key, [&] {
-        std::string error;
-        Image image = RasteriseSvgFromMemory(svg, size, size, &error);
-        if (image.Empty()) Debug::LogError("Game scene: cannot draw a built-in picture: " + error);
-        return MakeSprite(std::move(image), key, ppu);
-    });
+            return base;
+        },
+        {0.5f, 0.5f}, 200);
 }
 
 // A thickness choice: a white dot in a 64-pixel square (tinted in code).
@@ -162,7 +133,7 @@ SpriteAsset DotSprite(int diameter) {
         R"svg(<svg xmlns="http://www.w3.org/2000/svg" width="64" height="64" viewBox="0 0 64 64">)svg"
         R"svg(<circle cx="32" cy="32" r="%d" fill="#ffffff"/></svg>)svg",
         diameter / 2);
-    return SvgTextSprite("#dot" + std::to_string(diameter), svg, 64);
+    return SvgTextSprite("#dot" + std::to_string(diameter), svg, 64, {0.5f, 0.5f}, 200);
 }
 
 std::string Hex(const Color& c) {
@@ -186,18 +157,16 @@ SpriteAsset BlendSprite(const Blend& blend) {
     }
     svg +=
         R"svg(</g><circle cx="64" cy="64" r="50" fill="none" stroke="#2d3142" stroke-width="6"/></svg>)svg";
-    return SvgTextSprite(std::string("#blend-") + blend.name, svg, 128);
+    return SvgTextSprite(std::string("#blend-") + blend.name, svg, 128, {0.5f, 0.5f}, 200);
 }
 
 SpriteAsset TextureSprite(const std::string& name, int size) {
-    return Cached("texture/" + name,
-                  [&] { return MakeSprite(Rasterise("assets/textures/" + name + ".svg", size), name, 100); });
+    return SvgSprite("assets/textures/" + name + ".svg", size, 100, name);
 }
 
 SpriteAsset StickerSprite(const std::string& name) {
     // 1.2 world units across.
-    return Cached("sticker/" + name,
-                  [&] { return MakeSprite(Rasterise("assets/stamps/" + name + ".svg", 160), name, 133.3f); });
+    return SvgSprite("assets/stamps/" + name + ".svg", 160, 133.3f, name);
 }
 
 // A sound that cannot be loaded stays null (and is named once) for every tool that plays it.
@@ -227,25 +196,6 @@ std::shared_ptr<AnimatorController> SelectionController() {
 }
 
 // ---------------------------------------------------------------- building blocks
-
-GameObject* UIObject(const std::string& name, Transform* parent, Vector2 anchorMin, Vector2 anchorMax,
-                     Vector2 pivot, Vector2 position, Vector2 size) {
-    GameObject* o = GameObject::Create(name, parent);
-    auto* rect = o->AddComponent<RectTransform>();
-    rect->SetAnchors(anchorMin, anchorMax);
-    rect->SetPivot(pivot);
-    rect->SetSizeDelta(size);
-    rect->SetAnchoredPosition(position);
-    return o;
-}
-
-UI::Image* AddImage(GameObject* o, const SpriteAsset& sprite, const Color& color = Color::white()) {
-    auto* image = o->AddComponent<UI::Image>();
-    image->sprite = sprite;
-    image->color = color;
-    image->preserveAspect = sprite != nullptr;
-    return image;
-}
 
 UI::GridLayoutGroup* AddGrid(GameObject* o, float cell, float gap, int columns) {
     auto* grid = o->AddComponent<UI::GridLayoutGroup>();

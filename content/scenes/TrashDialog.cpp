@@ -1,6 +1,7 @@
 #include "content/scenes/TrashDialog.h"
 
 #include "content/scenes/ConfirmDialog.h"
+#include "content/scenes/SceneKit.h"
 #include "content/scenes/Scenes.h"
 #include "engine/audio/AudioClip.h"
 #include "engine/scene/GameObject.h"
@@ -29,7 +30,7 @@ void BuildTrashControls(Transform* canvas, Transform* topBar, Ref<UIScriptEvents
         rect->SetSizeDelta({kButtonSize, kButtonSize});
         rect->SetAnchoredPosition({kTrashSlotX, 0});
         auto* image = trash->AddComponent<UI::Image>();
-        image->sprite = ContentIconSprite("icon-trash", 128);
+        image->sprite = SceneKit::IconSprite("icon-trash", 128, 100);
         image->preserveAspect = true;
         trash->AddComponent<UI::Button>()->onClick.AddPersistentListener([hub] {
             if (hub) hub->ShowTrashConfirmDialog();

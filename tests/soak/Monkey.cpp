@@ -133,7 +133,7 @@ class Monkey {
     // ------------------------------------------------------------ composition
 
     bool Compose() {
-        target = ResizableTarget::Create(options.width, options.height);
+        target = ResizableTarget::Create(Scaled(options.width), Scaled(options.height));
         if (!target) {
             Fail("no offscreen target (set SDL_VIDEODRIVER=dummy)");
             return false;
@@ -420,6 +420,10 @@ class Monkey {
         Count("scene switch");
     }
 
+    int Scaled(int side) const {
+        return side <= 64 ? side : std::max(64, int(std::lround(side * options.windowScale)));
+    }
+
     void Resize() {
         int w, h;
         const int roll = Int(0, 9);
@@ -437,7 +441,7 @@ class Monkey {
             w = Int(1400, ResizableTarget::kMaxWidth);
             h = Int(900, ResizableTarget::kMaxHeight);
         }
-        target->Resize(w, h);
+        target->Resize(Scaled(w), Scaled(h));
         render->InvalidateAll();
         Count("resize");
     }

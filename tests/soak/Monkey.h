@@ -32,6 +32,9 @@ struct MonkeyOptions {
     // Frames between the bounded-growth checks (0: never).
     long checkEvery = 3000;
     int width = 1280, height = 800;
+    // Every window size (the first and the resizes) times this; a small window keeps a sanitizer
+    // frame cheap while every frame is still rendered. Sizes up to 64 pixels a side stay as drawn.
+    double windowScale = 1.0;
     // Progress lines (every `progressEvery` frames); empty for none.
     std::function<void(const std::string&)> progress;
     long progressEvery = 0;

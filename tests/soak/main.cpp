@@ -1,6 +1,8 @@
 // crellune_soak [frames] [seed] [check every]: the monkey soak. Prints what it did and exits non-zero when an
 // invariant broke, with the command that repeats the run. Needs SDL_VIDEODRIVER=dummy and
 // SDL_AUDIODRIVER=dummy (./scripts/soak sets them and builds with the sanitizers).
+// The window is a quarter of the app's sizes a side (320x200 first), since under the sanitizers
+// the software renderer's pixels are most of a frame; CRELLUNE_SOAK_WINDOW_SCALE=1 runs at full size.
 #include <cstdio>
 #include <cstdlib>
 #include <string>
@@ -9,6 +11,8 @@
 
 using namespace Korvane::Crellune::Soak;
 
+constexpr double kSmallWindow = 0.25;
+
 int main(int argc, char** argv) {
     MonkeyOptions options;
     options.frames = 20000;
@@ -16,7 +20,9 @@ int main(int argc, char** argv) {
     if (argc > 1) options.frames = std::strtol(argv[1], nullptr, 10);
     if (argc > 2) options.seed = std::strtoull(argv[2], nullptr, 10);
     if (argc > 3) options.checkEvery = std::strtol(argv[3], nullptr, 10);
-    if (options.frames <= 0) {
+    options.windowScale = kSmallWindow;
+    if (const char* scale = std::getenv("CRELLUNE_SOAK_WINDOW_SCALE")) options.windowScale = std::atof(scale);
+    if (options.frames <= 0 || !(options.windowScale > 0) || options.windowScale > 4) {
         std::fprintf(stderr, "usage: %s [frames] [seed] [frames between bounded checks]\n", argv[0]);
         return 2;
     }
@@ -27,9 +33,9 @@ int main(int argc, char** argv) {
     };
 
     MonkeyReport r = RunMonkey(options);
-    std::printf("soak: seed %llu, %ld frames in %.1f s (%.0f frames/s)\n",
+    std::printf("soak: seed %llu, %ld frames in %.1f s (%.0f frames/s), window scale %g\n",
                 static_cast<unsigned long long>(options.seed), r.frames, r.seconds,
-                r.seconds > 0 ? r.frames / r.seconds : 0.0);
+                r.seconds > 0 ? r.frames / r.seconds : 0.0, options.windowScale);
     std::printf("soak: actions:");
     for (const auto& [kind, n] : r.actions)
         std::printf(" %s %ld;", kind.c_str(), n);
@@ -48,7 +54,10 @@ int main(int argc, char** argv) {
                     c.heap >> 20, c.width, c.height);
     for (const std::string& f : r.failures)
         std::printf("soak: FAILED %s\n", f.c_str());
-    std::printf("soak: repeat with: ./scripts/soak %ld %llu %ld\n", r.failedAtFrame + 1,
+    const std::string scale = options.windowScale == kSmallWindow
+                                  ? ""
+                                  : "CRELLUNE_SOAK_WINDOW_SCALE=" + std::to_string(options.windowScale) + " ";
+    std::printf("soak: repeat with: %s./scripts/soak %ld %llu %ld\n", scale.c_str(), r.failedAtFrame + 1,
                 static_cast<unsigned long long>(options.seed), options.checkEvery);
     return 1;
 }
