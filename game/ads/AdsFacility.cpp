@@ -1,23 +1,20 @@
 #include "game/ads/AdsFacility.h"
 
 #include "engine/core/Log.h"
+#include "game/utility/HostSlot.h"
 
 namespace Korvane::Crellune::Utility {
 
 namespace {
-AdsFacility* installed = nullptr;
+HostSlot<AdsFacility> slot;
 } // namespace
 
 AdsFacility& AdsFacility::Instance() {
     static DesktopAdsFacility desktop;
-    return installed ? *installed : desktop;
+    return slot.Get(desktop);
 }
 
-AdsFacility* AdsFacility::Install(AdsFacility* facility) {
-    AdsFacility* previous = installed;
-    installed = facility;
-    return previous;
-}
+AdsFacility* AdsFacility::Install(AdsFacility* facility) { return slot.Install(facility); }
 
 void DesktopAdsFacility::Initialize() { Engine::Debug::Log("Ads: initialise"); }
 

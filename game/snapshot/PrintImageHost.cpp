@@ -1,6 +1,7 @@
 #include "game/snapshot/PrintImageHost.h"
 
 #include "engine/core/Log.h"
+#include "game/utility/HostSlot.h"
 
 namespace Korvane::Crellune::Utility {
 
@@ -12,18 +13,14 @@ public:
     }
 };
 
-PrintImageHost* installed = nullptr;
+HostSlot<PrintImageHost> slot;
 } // namespace
 
 PrintImageHost& PrintImageHost::Instance() {
     static NoPrintImageHost none;
-    return installed ? *installed : none;
+    return slot.Get(none);
 }
 
-PrintImageHost* PrintImageHost::Install(PrintImageHost* host) {
-    PrintImageHost* previous = installed;
-    installed = host;
-    return previous;
-}
+PrintImageHost* PrintImageHost::Install(PrintImageHost* host) { return slot.Install(host); }
 
 } // namespace Korvane::Crellune::Utility
