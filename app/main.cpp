@@ -41,10 +41,10 @@ void WindowSize(int& width, int& height) {
 } // namespace
 
 int main(int, char**) {
-    // Large blocks (picture rasters, frames) go back to the system when freed, so memory falls
-    // again when a picture is hidden; glibc would otherwise raise this threshold by itself and
-    // keep them in its heap.
-    mallopt(M_MMAP_THRESHOLD, 1 << 20);
+    // Large blocks (picture rasters, picture-cache tiles, frames) go back to the system when
+    // freed, so memory falls again when a picture is hidden; glibc would otherwise raise this
+    // threshold by itself and keep them in its heap, holed.
+    mallopt(M_MMAP_THRESHOLD, 256 << 10);
     // Touches and mouse each arrive once; the input backend drops SDL's synthesised copies.
     SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
     SDL_SetHint(SDL_HINT_VIDEO_X11_NET_WM_BYPASS_COMPOSITOR, "0");

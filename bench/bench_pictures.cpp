@@ -62,7 +62,7 @@ struct GameApp {
 
     GameApp() {
         setenv("SDL_VIDEODRIVER", "dummy", 0);
-        mallopt(M_MMAP_THRESHOLD, 1 << 20); // as the app does
+        mallopt(M_MMAP_THRESHOLD, 256 << 10); // as the app does
         ShapesManager::instance.Reset();
         ShapesCanvas::instance.Reset();
         ShapesCanvas::shapeOrder.Reset();
@@ -152,6 +152,11 @@ void BM_StepToNewPicture(benchmark::State& state) {
         app.engine->Step(1 / 60.f);
     state.counters["slowest_step_ms"] = slowest * 1000;
     state.counters["rss_all_zoomed_MiB"] = ResidentMiB();
+    state.counters["cache_MiB"] = double(app.render->LastFrameStats().cacheBytes) / (1024 * 1024);
+    struct mallinfo2 mi = mallinfo2();
+    state.counters["heap_free_MiB"] = double(mi.fordblks) / (1024 * 1024);
+    state.counters["heap_used_MiB"] = double(mi.uordblks) / (1024 * 1024);
+    state.counters["mmap_MiB"] = double(mi.hblkhd) / (1024 * 1024);
 }
 BENCHMARK(BM_StepToNewPicture)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(5);
 

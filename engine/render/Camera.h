@@ -12,11 +12,14 @@
 //   what lies below (earlier cameras; black on the screen, transparent in a RenderTexture).
 // - Only renderers whose object's layer is in cullingMask are drawn.
 // - pictureCache: when enabled, the camera composes its scene renderers and world-space draw
-//   sources within worldRect into a cache at pixelsPerUnit (set it for the closest zoom), kept up
-//   to date by damage tracking in that space, and shows it with one scaled copy (from a filtered
-//   smaller level when the view is that far zoomed out, see smallPixelsPerUnit). Panning and
-//   zooming then cost that copy, whatever has been drawn. Camera-space draw sources (a UI canvas
-//   on this camera) are drawn over the copy; outside worldRect the viewport shows the clear.
+//   sources within worldRect into a cache, kept up to date by damage tracking in that space, and
+//   shows it with one scaled copy. The cache has levels at pixelsPerUnit (set it for the closest
+//   zoom), half that and smallPixelsPerUnit (the usual zoom); a view shows the level it
+//   magnifies by at most 1.2. Levels are tiled, and only the tiles a view shows are composed
+//   (when first shown); tiles not shown are let go beyond budgetMiB. Panning and zooming over
+//   composed tiles cost that copy, whatever has been drawn. Camera-space draw sources (a UI
+//   canvas on this camera) are drawn over the copy; outside worldRect the viewport shows the
+//   clear.
 // The camera's rotation is not used: views are axis-aligned.
 #pragma once
 
@@ -35,10 +38,10 @@ enum class CameraClearFlags { SolidColor = 0, Depth = 1, Nothing = 2 };
 struct CameraPictureCache {
     bool enabled = false;
     Rect worldRect;            // x, y = bottom-left, world units
-    float pixelsPerUnit = 100; // cache resolution; the cache is at most 4096 pixels a side
-    // Resolution of an extra level filtered down from the cache (the usual zoom, so it shows
-    // crisp there); 0 = none, only the half-size level.
+    float pixelsPerUnit = 100; // sharpest level; at most 4096 pixels a side
+    // Resolution of a level for the usual zoom (it shows there exactly as drawn directly); 0 = none.
     float smallPixelsPerUnit = 0;
+    float budgetMiB = 32; // tiles not shown are let go beyond this
     bool operator==(const CameraPictureCache&) const = default;
 };
 

@@ -1,19 +1,19 @@
 #include "engine/render/LineTessellator.h"
 
+#include "engine/render/LinePoints.h"
+
 #include <algorithm>
 #include <cmath>
 #include <limits>
 
 namespace Korvane::Engine {
 
+using detail::DistinctPoints;
+using detail::Finite;
+
 namespace {
 
-constexpr float duplicateDistance = 1e-5f;
 constexpr int maxExtraVertices = 90;
-
-bool Finite(float v) {
-    return std::isfinite(v);
-}
 
 Vector2 Perp(Vector2 d) {
     return {-d.y, d.x};
@@ -21,46 +21,6 @@ Vector2 Perp(Vector2 d) {
 Vector2 Rotate(Vector2 v, float c, float s) {
     return {v.x * c - v.y * s, v.x * s + v.y * c};
 }
-
-// Walks the points that the tessellation keeps: finite ones, each far enough from the last kept.
-// Both passes use it, so they agree on the total length to the last bit.
-class DistinctPoints {
-  public:
-    explicit DistinctPoints(std::span<const Vector3> p) : points(p) {}
-    bool Next(Vector2& out) {
-        while (index < points.size()) {
-            const Vector3& p = points[index++];
-            if (!Finite(p.x) || !Finite(p.y)) continue;
-            Vector2 q{p.x, p.y};
-            if (havePrevious && (q - previous).SqrMagnitude() <= duplicateDistance * duplicateDistance)
-                continue;
-            previous = q;
-            havePrevious = true;
-            out = q;
-            return true;
-        }
-        return false;
-    }
-
-    // Where the walk stands: the next raw index and the last kept point.
-    struct State {
-        size_t index = 0;
-        Vector2 previous;
-        bool havePrevious = false;
-    };
-    State Save() const { return {index, previous, havePrevious}; }
-    void Restore(const State& state) {
-        index = state.index;
-        previous = state.previous;
-        havePrevious = state.havePrevious;
-    }
-
-  private:
-    std::span<const Vector3> points;
-    size_t index = 0;
-    Vector2 previous;
-    bool havePrevious = false;
-};
 
 // Half-widths of one cross-section: opaque core and feathered outer edge.
 struct Profile {

@@ -92,13 +92,6 @@ inline void BlendSpan(uint32_t* row, int x0, int x1, uint32_t src) {
         row[x] = src + Scale(row[x], ia);
 }
 
-uint32_t SampleNearest(const Bitmap& t, float u, float v) {
-    int x = int(std::floor(u * float(t.width))), y = int(std::floor(v * float(t.height)));
-    x = std::clamp(x, 0, t.width - 1);
-    y = std::clamp(y, 0, t.height - 1);
-    return t.pixels[size_t(y) * size_t(t.width) + size_t(x)];
-}
-
 inline uint32_t Lerp(uint32_t a, uint32_t b, uint32_t f) { // f in 0..256
     uint32_t rb = ((a & 0x00FF00FFu) * (256 - f) + (b & 0x00FF00FFu) * f) >> 8;
     uint32_t ag = (((a >> 8) & 0x00FF00FFu) * (256 - f) + ((b >> 8) & 0x00FF00FFu) * f) >> 8;
@@ -143,10 +136,6 @@ inline uint32_t SampleAt(const Bitmap& t, double x, double y) {
     const uint32_t* r0 = t.Row(y0);
     const uint32_t* r1 = t.Row(y1);
     return Lerp(Lerp(r0[x0], r0[x1], wx), Lerp(r1[x0], r1[x1], wx), wy);
-}
-
-uint32_t SampleBilinear(const Bitmap& t, float u, float v) {
-    return SampleAt(t, double(u) * t.width - 0.5, double(v) * t.height - 0.5);
 }
 
 // Premultiplied texel times a straight colour.
@@ -259,23 +248,271 @@ void DrawTriangle(Bitmap& bitmap, const RectInt& clip, RasterVertex a, RasterVer
         pa.Set(a.color.a, b.color.a, c.color.a, a, b, c, invArea);
     }
     Color32 tint = a.color;
+    const bool white = tint.r == 255 && tint.g == 255 && tint.b == 255 && tint.a == 255;
+    // Texel coordinates in 1/65536ths, from the triangle's planes at each pixel (so a pixel's
+    // sample never depends on where its span starts).
+    const Bitmap& t = *texture;
+    const double tw = t.width, th = t.height;
+    const int64_t dU = std::llround(double(pu.dx) * tw * 65536.0),
+                  dV = std::llround(double(pv.dx) * th * 65536.0);
+    const int lastX = t.width - 1, lastY = t.height - 1;
     Walk(a, b, c, px0, px1, py0, py1, longLeft, [&](int y, int x0, int x1) {
         uint32_t* row = bitmap.Row(y);
-        float ru = pu.Row(y), rv = pv.Row(y);
+        const int64_t u0 = std::llround((double(pu.Row(y)) * tw - 0.5) * 65536.0);
+        const int64_t v0 = std::llround((double(pv.Row(y)) * th - 0.5) * 65536.0);
         float rr = 0, rg = 0, rb = 0, ra = 0;
         if (!flat) rr = pr.Row(y), rg = pg.Row(y), rb = pb.Row(y), ra = pa.Row(y);
         for (int x = x0; x < x1; ++x) {
-            float fx = float(x);
-            float u = ru + pu.dx * fx, v = rv + pv.dx * fx;
-            uint32_t texel = bilinear ? SampleBilinear(*texture, u, v) : SampleNearest(*texture, u, v);
-            Color32 col = flat ? tint
-                               : Color32{Byte(rr + pr.dx * fx), Byte(rg + pg.dx * fx), Byte(rb + pb.dx * fx),
-                                         Byte(ra + pa.dx * fx)};
-            uint32_t src = Modulate(texel, col);
+            int64_t U = u0 + dU * x, V = v0 + dV * x;
+            uint32_t texel;
+            if (bilinear) {
+                int64_t iu = U >> 16, iv = V >> 16;
+                uint32_t fu = uint32_t(U >> 8) & 255, fv = uint32_t(V >> 8) & 255;
+                int xa = int(std::clamp<int64_t>(iu, 0, lastX)),
+                    xb = int(std::clamp<int64_t>(iu + 1, 0, lastX));
+                int ya = int(std::clamp<int64_t>(iv, 0, lastY)),
+                    yb = int(std::clamp<int64_t>(iv + 1, 0, lastY));
+                const uint32_t* r0 = t.Row(ya);
+                const uint32_t* r1 = t.Row(yb);
+                texel = Lerp(Lerp(r0[xa], r0[xb], fu), Lerp(r1[xa], r1[xb], fu), fv);
+            } else {
+                int xa = int(std::clamp<int64_t>((U + 32768) >> 16, 0, lastX));
+                int ya = int(std::clamp<int64_t>((V + 32768) >> 16, 0, lastY));
+                texel = t.Row(ya)[xa];
+            }
+            uint32_t src;
+            if (flat) {
+                src = white ? texel : Modulate(texel, tint);
+            } else {
+                float fx = float(x);
+                src = Modulate(texel, Color32{Byte(rr + pr.dx * fx), Byte(rg + pg.dx * fx),
+                                              Byte(rb + pb.dx * fx), Byte(ra + pa.dx * fx)});
+            }
             if (src) row[x] = Over(src, row[x]);
         }
     });
 }
+
+// Coverage of a polygon by exact area, non-zero rule. Every edge is cut at pixel rows and then at
+// pixel columns; each piece adds to its pixel cell `cover` (its height, signed by direction) and
+// `area` (twice the part of the cell left of it, times the height), in 1/256ths of a pixel. A
+// pixel's coverage is 512 * (the covers of all cells left of it and its own) - its own area, so
+// the accumulator keeps for each pixel 512 * cover - area and carries area into the next pixel:
+// a running sum along the row then gives every pixel's coverage, and a whole row of cells never
+// needs sorting. Cells left of the region fold into its first column (their covers are all that
+// reaches it), cells right of it are dropped, rows outside are never cut: the pixels inside come
+// out the same whatever the region, as integer sums of the same cells.
+class Coverage {
+    // Each row keeps a bit per block of pixels that cells reached; the sweep skips the others.
+    static constexpr int blockShift = 3, blockSize = 1 << blockShift;
+
+  public:
+    void Begin(const RectInt& region) {
+        x0 = region.x;
+        y0 = region.y;
+        w = region.width;
+        h = region.height;
+        stride = w + 1;
+        words = ((stride + blockSize - 1) / blockSize + 63) / 64;
+        size_t cells = size_t(stride) * size_t(h), bits = size_t(words) * size_t(h);
+        if (acc.size() < cells) acc.resize(cells, 0); // zero between uses: the sweep clears what it read
+        if (touched.size() < bits) touched.resize(bits, 0);
+    }
+
+    void Edge(PointFx a, PointFx b) {
+        if (a.y == b.y) return;
+        int sign = 1;
+        if (a.y > b.y) {
+            std::swap(a, b);
+            sign = -1;
+        }
+        int rowFirst = std::max(a.y >> 8, y0), rowLast = std::min((b.y - 1) >> 8, y0 + h - 1);
+        if (rowFirst > rowLast) return;
+        int minX = std::min(a.x, b.x), maxX = std::max(a.x, b.x);
+        if ((minX >> 8) >= x0 + w) return;
+        if ((maxX >> 8) < x0) { // wholly left of the region: only its covers reach it
+            for (int r = rowFirst; r <= rowLast; ++r)
+                Carry(r - y0, sign * (std::min(b.y, (r + 1) << 8) - std::max(a.y, r << 8)));
+            return;
+        }
+        double slope = double(b.x - a.x) / double(b.y - a.y);
+        auto xAt = [&](int y) {
+            return y == a.y ? a.x : y == b.y ? b.x : a.x + int32_t(double(y - a.y) * slope);
+        };
+        int ya = std::max(a.y, rowFirst << 8);
+        int xa = xAt(ya);
+        for (int r = rowFirst; r <= rowLast; ++r) {
+            int yb = std::min(b.y, (r + 1) << 8);
+            int xb = xAt(yb);
+            RowSegment(r - y0, xa, ya - (r << 8), xb, yb - (r << 8), sign);
+            xa = xb;
+            ya = yb;
+        }
+    }
+
+    // Resolves the accumulated rows into `bitmap` (the region's pixels) and clears them.
+    void Sweep(Bitmap& bitmap, uint32_t argb, int originX, int originY) {
+        const bool opaque = (argb >> 24) == 255;
+        for (int row = 0; row < h; ++row) {
+            int32_t* r = acc.data() + size_t(row) * size_t(stride);
+            uint64_t* t = touched.data() + size_t(row) * size_t(words);
+            uint32_t* out = bitmap.Row(y0 + row - originY) + (x0 - originX);
+            int32_t sum = 0;
+            int x = 0; // pixels before x are done
+            for (int wi = 0; wi < words; ++wi) {
+                uint64_t bits = t[wi];
+                t[wi] = 0;
+                while (bits) {
+                    int block = wi * 64 + __builtin_ctzll(bits);
+                    bits &= bits - 1;
+                    int start = block * blockSize, end = std::min(start + blockSize, stride);
+                    if (sum != 0) FillCovered(out, x, std::min(start, w), Alpha(sum), argb, opaque);
+                    uint32_t alphas[blockSize];
+                    for (int i = start; i < end; ++i) {
+                        sum += r[i];
+                        r[i] = 0;
+                        alphas[i - start] = Alpha(sum);
+                    }
+                    int stop = std::min(end, w);
+                    if (stop - start == blockSize) {
+                        BlendBlock(out + start, alphas, argb);
+                    } else {
+                        for (int i = start; i < stop; ++i)
+                            Blend(out[i], alphas[i - start], argb, opaque);
+                    }
+                    x = stop;
+                }
+            }
+            if (sum != 0) FillCovered(out, x, w, Alpha(sum), argb, opaque);
+        }
+    }
+
+  private:
+    static uint32_t Alpha(int32_t sum) {
+        uint32_t a = uint32_t(sum < 0 ? -sum : sum) >> 9;
+        return a > 255 ? 255 : a;
+    }
+
+    static void Blend(uint32_t& px, uint32_t alpha, uint32_t argb, bool opaque) {
+        if (alpha == 0) return;
+        if (alpha == 255) {
+            px = opaque ? argb : argb + Scale(px, 255 - (argb >> 24));
+            return;
+        }
+        uint32_t c = Scale(argb, alpha);
+        px = c + Scale(px, 255 - (c >> 24));
+    }
+
+    // Blend for a whole block: the same arithmetic, all pixels at once (no branch on coverage).
+    static void BlendBlock(uint32_t* out, const uint32_t* alphas, uint32_t argb) {
+#if defined(__SSE2__)
+        const __m128i zero = _mm_setzero_si128(), bias = _mm_set1_epi16(128), full = _mm_set1_epi16(255);
+        const __m128i color = _mm_unpacklo_epi8(_mm_set1_epi32(int(argb)), zero);
+        auto div255 = [&](__m128i x) { // as Div255Pair: (x + 128 + (x >> 8)) >> 8
+            return _mm_srli_epi16(_mm_add_epi16(_mm_add_epi16(x, bias), _mm_srli_epi16(x, 8)), 8);
+        };
+        auto half = [&](__m128i dst, uint32_t a0, uint32_t a1) {
+            __m128i a = _mm_set_epi16(short(a1), short(a1), short(a1), short(a1), short(a0), short(a0),
+                                      short(a0), short(a0));
+            __m128i src = div255(_mm_mullo_epi16(color, a));
+            __m128i srcAlpha = _mm_shufflehi_epi16(_mm_shufflelo_epi16(src, 0xFF), 0xFF);
+            return _mm_add_epi16(src, div255(_mm_mullo_epi16(dst, _mm_sub_epi16(full, srcAlpha))));
+        };
+        for (int i = 0; i < blockSize; i += 4) {
+            __m128i d = _mm_loadu_si128(reinterpret_cast<const __m128i*>(out + i));
+            __m128i lo = half(_mm_unpacklo_epi8(d, zero), alphas[i], alphas[i + 1]);
+            __m128i hi = half(_mm_unpackhi_epi8(d, zero), alphas[i + 2], alphas[i + 3]);
+            _mm_storeu_si128(reinterpret_cast<__m128i*>(out + i), _mm_packus_epi16(lo, hi));
+        }
+#else
+        for (int i = 0; i < blockSize; ++i)
+            Blend(out[i], alphas[i], argb, false);
+#endif
+    }
+
+    static void FillCovered(uint32_t* out, int from, int to, uint32_t alpha, uint32_t argb, bool opaque) {
+        if (from >= to || alpha == 0) return;
+        if (alpha == 255 && opaque) {
+            std::fill(out + from, out + to, argb);
+            return;
+        }
+        uint32_t c = alpha == 255 ? argb : Scale(argb, alpha), ia = 255 - (c >> 24);
+        for (int i = from; i < to; ++i)
+            out[i] = c + Scale(out[i], ia);
+    }
+
+    void Touch(int row, int ix) {
+        touched[size_t(row) * size_t(words) + size_t(ix >> (blockShift + 6))] |= 1ull
+                                                                                 << ((ix >> blockShift) & 63);
+    }
+
+    void Carry(int row, int cover) {
+        acc[size_t(row) * size_t(stride)] += cover * 512;
+        Touch(row, 0);
+    }
+
+    // A piece of an edge within one pixel (column cx, region row `row`).
+    void Cell(int cx, int row, int cover, int area) {
+        int ix = cx - x0;
+        if (ix < 0) return Carry(row, cover);
+        if (ix >= w) return;
+        int32_t* r = acc.data() + size_t(row) * size_t(stride);
+        r[ix] += cover * 512 - area;
+        r[ix + 1] += area;
+        Touch(row, ix);
+        if (((ix + 1) & (blockSize - 1)) == 0) Touch(row, ix + 1);
+    }
+
+    // The part of an edge within one row, from (xa, fya) to (xb, fyb), y in 0..256 within the row.
+    void RowSegment(int row, int xa, int fya, int xb, int fyb, int sign) {
+        if (fya == fyb) return;
+        int ca = xa >> 8, cb = xb >> 8;
+        const int right = x0 + w;
+        if (ca >= right && cb >= right) return;
+        if (ca < x0 && cb < x0) return Carry(row, sign * (fyb - fya));
+        if (ca == cb) {
+            int dy = fyb - fya;
+            Cell(ca, row, sign * dy, sign * ((xa - (ca << 8)) + (xb - (ca << 8))) * dy);
+            return;
+        }
+        double slope = double(fyb - fya) / double(xb - xa);
+        auto yAt = [&](int x) { return fya + int32_t(double(x - xa) * slope); };
+        int cx = ca, curX = xa, curY = fya;
+        if (cb > ca) {
+            if (cx < x0) { // what lies left of the region only carries its cover
+                int y = yAt(x0 << 8);
+                Carry(row, sign * (y - curY));
+                cx = x0, curX = x0 << 8, curY = y;
+            }
+            for (; cx != cb; ++cx) {
+                if (cx >= right) return;
+                int bx = (cx + 1) << 8, by = yAt(bx), dy = by - curY;
+                if (dy) Cell(cx, row, sign * dy, sign * ((curX - (cx << 8)) + 256) * dy);
+                curX = bx, curY = by;
+            }
+        } else {
+            if (cx >= right) { // the part right of the region is dropped
+                int y = yAt(right << 8);
+                cx = right - 1, curX = right << 8, curY = y;
+            }
+            for (; cx != cb; --cx) {
+                if (cx < x0) return Carry(row, sign * (fyb - curY));
+                int bx = cx << 8, by = yAt(bx), dy = by - curY;
+                if (dy) Cell(cx, row, sign * dy, sign * (curX - (cx << 8)) * dy);
+                curX = bx, curY = by;
+            }
+        }
+        int dy = fyb - curY;
+        if (dy) Cell(cb, row, sign * dy, sign * ((curX - (cb << 8)) + (xb - (cb << 8))) * dy);
+    }
+
+    std::vector<int32_t> acc;
+    std::vector<uint64_t> touched;
+    int x0 = 0, y0 = 0, w = 0, h = 0, stride = 1, words = 1;
+};
+
+// Rows per pass, so the accumulator stays within a few MB however large the region.
+constexpr size_t coverageCellsPerPass = size_t(1) << 20;
 
 } // namespace
 
@@ -319,12 +556,53 @@ void DrawTriangles(Bitmap& bitmap, const RectInt& clipRect, const RasterVertex* 
                      texture);
 }
 
-void ScaledCopy(Bitmap& dest, const RectInt& clip, const Bitmap& source, double originX, double originY,
-                double stepX, double stepY, bool blend) {
+PointFx ToFixed(float x, float y) {
+    constexpr float limit = 2.0e6f; // pixels; beyond it a line is far off any target
+    auto fx = [](float v) {
+        if (!(v > -limit)) v = -limit; // also NaN
+        if (v > limit) v = limit;
+        return int32_t(std::lrint(v * 256.0f));
+    };
+    return {fx(x), fx(y)};
+}
+
+RectInt PolygonBox(const PointFx* points, int count) {
+    if (count < 3) return {};
+    int32_t minX = points[0].x, maxX = minX, minY = points[0].y, maxY = minY;
+    for (int i = 1; i < count; ++i) {
+        minX = std::min(minX, points[i].x), maxX = std::max(maxX, points[i].x);
+        minY = std::min(minY, points[i].y), maxY = std::max(maxY, points[i].y);
+    }
+    if (minY == maxY) return {};
+    int x0 = minX >> 8, x1 = (maxX >> 8) + 1, y0 = minY >> 8, y1 = ((maxY - 1) >> 8) + 1;
+    return {x0, y0, x1 - x0, y1 - y0};
+}
+
+void FillPolygon(Bitmap& bitmap, const RectInt& clip, const PointFx* points, int count, const RectInt& box,
+                 uint32_t argb, int originX, int originY) {
+    if (count < 3 || argb == 0) return;
+    int x0 = std::max({clip.x, box.x, originX}), y0 = std::max({clip.y, box.y, originY});
+    int x1 = std::min({clip.xMax(), box.xMax(), originX + bitmap.width}),
+        y1 = std::min({clip.yMax(), box.yMax(), originY + bitmap.height});
+    if (x0 >= x1 || y0 >= y1) return;
+    thread_local Coverage coverage;
+    int rowsPerPass = int(std::max<size_t>(1, coverageCellsPerPass / size_t(x1 - x0 + 1)));
+    for (int top = y0; top < y1; top += rowsPerPass) {
+        coverage.Begin({x0, top, x1 - x0, std::min(rowsPerPass, y1 - top)});
+        for (int i = 0, j = count - 1; i < count; j = i++)
+            coverage.Edge(points[j], points[i]);
+        coverage.Sweep(bitmap, argb, originX, originY);
+    }
+}
+
+void DrawImage(Bitmap& dest, const RectInt& clip, const Bitmap& source, double originX, double originY,
+               double stepX, double stepY, const ImageDraw& how) {
     if (source.Empty()) return;
     int x0 = std::max(clip.x, 0), y0 = std::max(clip.y, 0);
     int x1 = std::min(clip.x + clip.width, dest.width), y1 = std::min(clip.y + clip.height, dest.height);
     if (x0 >= x1 || y0 >= y1) return;
+    const bool tinted = !(how.tint.r == 255 && how.tint.g == 255 && how.tint.b == 255 && how.tint.a == 255);
+    if (how.tint.a == 0) return;
     // Every row samples the same columns: their texels and weights are worked out once.
     struct Column {
         int a, b;
@@ -338,6 +616,10 @@ void ScaledCopy(Bitmap& dest, const RectInt& clip, const Bitmap& source, double 
         int ix = int(std::clamp(fx, -2.0, double(source.width) + 1));
         uint32_t w = uint32_t((sx - fx) * 256.0 + 0.5);
         if (w == 256) ++ix, w = 0;
+        if (!how.bilinear) {
+            if (w >= 128) ++ix; // the texel whose square holds the sample point
+            w = 0;
+        }
         columns[size_t(x - x0)] = {std::clamp(ix, 0, source.width - 1),
                                    std::clamp(ix + 1, 0, source.width - 1), w};
     }
@@ -355,12 +637,17 @@ void ScaledCopy(Bitmap& dest, const RectInt& clip, const Bitmap& source, double 
         for (int i = 0; i < n; ++i)
             out[i] = col[i].w ? Lerp(r[col[i].a], r[col[i].b], col[i].w) : r[col[i].a];
     };
+    thread_local std::vector<uint32_t> blended;
     for (int y = y0; y < y1; ++y) {
         double sy = originY + (double(y) + 0.5) * stepY - 0.5;
         double fy = std::floor(sy);
         int iy = int(std::clamp(fy, -2.0, double(source.height) + 1));
         uint32_t wy = uint32_t((sy - fy) * 128.0 + 0.5);
         if (wy == 128) ++iy, wy = 0;
+        if (!how.bilinear) {
+            if (wy >= 64) ++iy;
+            wy = 0;
+        }
         int ia = std::clamp(iy, 0, source.height - 1), ib = std::clamp(iy + 1, 0, source.height - 1);
         if (ia == ib) wy = 0;
         // Rows only move down, so last row's lower line is often this row's upper one.
@@ -376,15 +663,65 @@ void ScaledCopy(Bitmap& dest, const RectInt& clip, const Bitmap& source, double 
         const uint32_t* top = rowBuffers[0].data();
         const uint32_t* bottom = wy ? rowBuffers[1].data() : top;
         uint32_t* out = dest.Row(y) + x0;
-        if (blend) {
-            for (int i = 0; i < n; ++i)
-                out[i] = Over(wy ? LerpDown(top[i], bottom[i], wy) : top[i], out[i]);
-        } else if (!wy) {
-            std::copy(top, top + n, out);
+        if (!how.blend && !tinted) {
+            if (!wy)
+                std::copy(top, top + n, out);
+            else
+                LerpRows(top, bottom, out, n, wy);
+            continue;
+        }
+        const uint32_t* src = top;
+        if (wy) {
+            blended.resize(size_t(n));
+            LerpRows(top, bottom, blended.data(), n, wy);
+            src = blended.data();
+        }
+        if (how.blend) {
+            for (int i = 0; i < n; ++i) {
+                uint32_t c = tinted ? Modulate(src[i], how.tint) : src[i];
+                uint32_t a = c >> 24;
+                if (a == 255)
+                    out[i] = c;
+                else if (c)
+                    out[i] = c + Scale(out[i], 255 - a);
+            }
         } else {
-            LerpRows(top, bottom, out, n, wy);
+            for (int i = 0; i < n; ++i)
+                out[i] = Modulate(src[i], how.tint);
         }
     }
+}
+
+void ScaledCopy(Bitmap& dest, const RectInt& clip, const Bitmap& source, double originX, double originY,
+                double stepX, double stepY, bool blend) {
+    ImageDraw how;
+    how.blend = blend;
+    DrawImage(dest, clip, source, originX, originY, stepX, stepY, how);
+}
+
+void DrawImageRect(Bitmap& bitmap, const RectInt& clip, const RasterVertex& a, const RasterVertex& c,
+                   const TextureView& texture, int originX, int originY) {
+    const Bitmap* t = texture.bitmap;
+    if (!t || t->Empty() || a.x == c.x || a.y == c.y) return;
+    if (!std::isfinite(a.x + a.y + c.x + c.y)) return;
+    float left = Tame(std::min(a.x, c.x)), right = Tame(std::max(a.x, c.x));
+    float top = Tame(std::min(a.y, c.y)), bottom = Tame(std::max(a.y, c.y));
+    // The pixels whose centres the rectangle holds, as its two triangles would cover them.
+    int px0 = std::max(clip.x, Ceil(double(left) - 0.5)),
+        px1 = std::min(clip.xMax(), Ceil(double(right) - 0.5));
+    int py0 = std::max(clip.y, Ceil(double(top) - 0.5)),
+        py1 = std::min(clip.yMax(), Ceil(double(bottom) - 0.5));
+    if (px0 >= px1 || py0 >= py1) return;
+    double stepX = (double(c.u) - a.u) * t->width / (double(c.x) - a.x);
+    double stepY = (double(c.v) - a.v) * t->height / (double(c.y) - a.y);
+    ImageDraw how;
+    how.tint = a.color;
+    how.bilinear = texture.bilinear;
+    how.blend = true;
+    // Sampled where the target pixel would be: the bitmap's pixel 0 is the target's originX.
+    DrawImage(bitmap, {px0 - originX, py0 - originY, px1 - px0, py1 - py0}, *t,
+              double(a.u) * t->width + (double(originX) - a.x) * stepX,
+              double(a.v) * t->height + (double(originY) - a.y) * stepY, stepX, stepY, how);
 }
 
 void DownsampleRect(const Bitmap& source, Bitmap& dest, const RectInt& rect) {

@@ -11,6 +11,9 @@
 // - Every pixel's value is computed from the triangle alone, never from where a span starts, so
 //   drawing clipped to any rectangle gives the same pixels as drawing whole (damage tracking
 //   relies on it).
+// - Polygons: filled by exact area coverage (anti-aliased edges without feathers) with the
+//   non-zero rule, so a shape that overlaps itself is blended once per pixel. Coverage is
+//   integer arithmetic from the polygon alone: clipped drawing equals whole drawing here too.
 // - ScaledCopy: one bilinear copy of a bitmap region onto another (the picture cache on screen).
 #pragma once
 
@@ -42,6 +45,12 @@ struct RasterVertex {
     float u = 0, v = 0; // 0..1 across the texture
 };
 
+// A polygon vertex in 1/256ths of a target pixel (top-left origin).
+struct PointFx {
+    int32_t x = 0, y = 0;
+    bool operator==(const PointFx&) const = default;
+};
+
 struct TextureView {
     const Bitmap* bitmap = nullptr;
     bool bilinear = true;
@@ -61,6 +70,38 @@ void Fill(Bitmap& bitmap, const RectInt& rect, uint32_t argb);
 // (or with an empty one) the vertex colours are drawn.
 void DrawTriangles(Bitmap& bitmap, const RectInt& clip, const RasterVertex* vertices, const int* indices,
                    int indexCount, const TextureView* texture);
+
+// Coordinates in target pixels to PointFx, kept within a range the coverage maths handles.
+PointFx ToFixed(float x, float y);
+
+// Pixel box that holds every pixel a polygon with these points can touch.
+RectInt PolygonBox(const PointFx* points, int count);
+
+// The closed polygon `points` (the last joins the first), non-zero rule, in premultiplied `argb`
+// scaled by each pixel's coverage; within `clip`. `box` is PolygonBox of the points. Points, clip
+// and box are in target pixels; the bitmap holds the target from (originX, originY) on.
+void FillPolygon(Bitmap& bitmap, const RectInt& clip, const PointFx* points, int count, const RectInt& box,
+                 uint32_t argb, int originX = 0, int originY = 0);
+
+// How DrawImage samples and writes: bilinear or nearest, times a straight-alpha tint, composited
+// over what is there or replacing it.
+struct ImageDraw {
+    Color32 tint{255, 255, 255, 255};
+    bool bilinear = true;
+    bool blend = false;
+};
+
+// Destination pixel centre (x + 0.5, y + 0.5) samples `source` at
+// (originX + (x + 0.5) * stepX, originY + (y + 0.5) * stepY) texels (nearest: the texel holding
+// it; bilinear: texel centres around it, edges clamped), within `clip`.
+void DrawImage(Bitmap& dest, const RectInt& clip, const Bitmap& source, double originX, double originY,
+               double stepX, double stepY, const ImageDraw& how);
+
+// An axis-aligned textured rectangle given by two opposite corners (colour: a's), covering the
+// pixels its two triangles would and sampling where they would, a row at a time. Corners and clip
+// are in target pixels; the bitmap holds the target from (originX, originY) on.
+void DrawImageRect(Bitmap& bitmap, const RectInt& clip, const RasterVertex& a, const RasterVertex& c,
+                   const TextureView& texture, int originX = 0, int originY = 0);
 
 // Destination pixel centre (x + 0.5, y + 0.5) samples `source` at
 // (originX + (x + 0.5) * stepX, originY + (y + 0.5) * stepY), bilinear, edges clamped; within

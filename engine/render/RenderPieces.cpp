@@ -3,6 +3,7 @@
 #include "engine/render/DamageTracker.h"
 
 #include <algorithm>
+#include <climits>
 #include <cmath>
 
 #include "engine/scene/GameObject.h"
@@ -54,6 +55,17 @@ void HashTexture(Hasher& h, const Texture* t) {
 
 void HashMipLevel(Hasher& h, int level) {
     if (level > 0) h.Word(uint32_t(level) | 0x4d000000u);
+}
+
+// True when every point of the gradient has the same colour and alpha.
+bool Uniform(const Gradient& g) {
+    for (const GradientColorKey& k : g.colorKeys)
+        if (k.color.r != g.colorKeys[0].color.r || k.color.g != g.colorKeys[0].color.g ||
+            k.color.b != g.colorKeys[0].color.b)
+            return false;
+    for (const GradientAlphaKey& k : g.alphaKeys)
+        if (k.alpha != g.alphaKeys[0].alpha) return false;
+    return true;
 }
 
 } // namespace
@@ -221,6 +233,9 @@ bool PieceBuilder::SpritePieces(const SpriteRenderer& sr, OwnerCache& o, const C
     Piece proto;
     proto.texture = tex;
     proto.mipLevel = level;
+    const RasterVertex* v = o.vertices.data();
+    proto.imageRect =
+        o.indices.size() == 6 && v[0].y == v[1].y && v[2].y == v[3].y && v[0].x == v[3].x && v[1].x == v[2].x;
     proto.key = {in.layer, in.order, sr.CreationSerial(), 0};
     MakePieces(o, 0, int(o.indices.size()), proto, cs.viewport, out, false);
     return true;
@@ -258,12 +273,22 @@ bool PieceBuilder::LinePieces(const LineRenderer& lr, OwnerCache& o, const Camer
     o.lineValid = true;
     const LineInputs& cur = o.line;
 
+    Piece proto;
+    proto.key = {cur.layer, cur.order, lr.CreationSerial(), 0};
+    o.keepTexture = tex ? mat->mainTexture : nullptr;
+    if (!tex && Uniform(cur.gradient)) {
+        o.vertices.clear();
+        o.indices.clear();
+        OutlinePieces(lr, o, cs, cur.gradient.Evaluate(0) * cur.materialColor, proto, out);
+        return true;
+    }
+    o.outline.clear();
+
     const LineMesh& mesh = lr.Tessellation(cur.style, tex != nullptr);
     const std::vector<LineVertex>& scratchLineVertices = mesh.vertices;
     const std::vector<int>& scratchLineIndices = mesh.indices;
     o.vertices.clear();
     o.indices.clear();
-    o.keepTexture = tex ? mat->mainTexture : nullptr;
     Color tint = cur.materialColor;
     o.vertices.reserve(scratchLineVertices.size());
     for (auto& v : scratchLineVertices) {
@@ -279,12 +304,92 @@ bool PieceBuilder::LinePieces(const LineRenderer& lr, OwnerCache& o, const Camer
         o.vertices.push_back(rv);
     }
     int level = AppendTriangles(o, scratchLineIndices, 0, tex);
-    Piece proto;
     proto.texture = tex;
     proto.mipLevel = level;
-    proto.key = {cur.layer, cur.order, lr.CreationSerial(), 0};
     MakePieces(o, 0, int(o.indices.size()), proto, cs.viewport, out, true);
     return true;
+}
+
+// One colour, no texture: the line is drawn from its outline by coverage. Pieces of a few points
+// each carry the box and hash of their stretch of the outline (the caps go with the first and
+// last), so a growing stroke still changes only its last pieces.
+void PieceBuilder::OutlinePieces(const LineRenderer& lr, OwnerCache& o, const CameraState& cs, Color color,
+                                 const Piece& proto, std::vector<Piece>& out) {
+    std::span<const Vector3> points = lr.GetPositions();
+    if (!lr.useWorldSpace && lr.transform()) {
+        lr.WorldPositions(scratchPoints);
+        points = scratchPoints;
+    }
+    LineOutline& ol = scratchOutline;
+    BuildLineOutline(points, o.line.style, ol);
+    o.outline.clear();
+    o.outlineBox = {};
+    o.outlineColor = Raster::Premultiply(ToColor32Clamped(color));
+    if (ol.Empty() || o.outlineColor == 0) return;
+
+    // The loop: start cap, left side, end cap, right side backwards.
+    const int nStart = int(ol.startCap.size()), nLeft = int(ol.left.size()), nEnd = int(ol.endCap.size()),
+              nRight = int(ol.right.size());
+    o.outline.reserve(size_t(nStart + nLeft + nEnd + nRight));
+    auto add = [&](Vector2 p) {
+        RasterVertex v;
+        cs.mapping.Map(p.x, p.y, v);
+        o.outline.push_back(Raster::ToFixed(v.x, v.y));
+    };
+    for (Vector2 p : ol.startCap)
+        add(p);
+    for (Vector2 p : ol.left)
+        add(p);
+    for (Vector2 p : ol.endCap)
+        add(p);
+    for (int i = nRight - 1; i >= 0; --i)
+        add(ol.right[size_t(i)]);
+    o.outlineBox = Raster::PolygonBox(o.outline.data(), int(o.outline.size()));
+    if (o.outlineBox.Empty()) {
+        o.outline.clear();
+        return;
+    }
+
+    constexpr int pointsPerPiece = 8;
+    const int kept = int(ol.leftMarks.size()) - 1;
+    const PointFx* loop = o.outline.data();
+    uint64_t sub = 0;
+    for (int first = 0; first < kept; first += pointsPerPiece) {
+        int last = std::min(first + pointsPerPiece, kept); // one past the piece's points
+        Hasher h;
+        int32_t minX = INT32_MAX, minY = INT32_MAX, maxX = INT32_MIN, maxY = INT32_MIN;
+        auto take = [&](int from, int to) { // loop indices, inclusive
+            for (int i = from; i <= to; ++i) {
+                const PointFx& p = loop[i];
+                h.Word(uint32_t(p.x));
+                h.Word(uint32_t(p.y));
+                minX = std::min(minX, p.x), maxX = std::max(maxX, p.x);
+                minY = std::min(minY, p.y), maxY = std::max(maxY, p.y);
+            }
+        };
+        // The points from this piece's first join through the first point of the next one.
+        int l0 = ol.leftMarks[size_t(first)], l1 = std::min(ol.leftMarks[size_t(last)], nLeft - 1);
+        take(nStart + l0, nStart + l1);
+        if (nRight > 0) {
+            int r0 = ol.rightMarks[size_t(first)], r1 = std::min(ol.rightMarks[size_t(last)], nRight - 1);
+            int base = nStart + nLeft + nEnd;
+            take(base + (nRight - 1 - r1), base + (nRight - 1 - r0));
+        }
+        if (first == 0 && nStart > 0) take(0, nStart - 1);
+        if (last == kept && nEnd > 0) take(nStart + nLeft, nStart + nLeft + nEnd - 1);
+        Piece p = proto;
+        p.outline = true;
+        p.sub = sub++;
+        p.key.sub = p.sub;
+        h.Word(o.outlineColor);
+        h.Word(uint32_t(p.key.layer));
+        h.Word(uint32_t(p.key.order));
+        h.U64(p.key.serial);
+        p.hash = h.h;
+        RectInt box{minX >> 8, minY >> 8, (maxX >> 8) + 1 - (minX >> 8), (maxY >> 8) + 1 - (minY >> 8)};
+        p.box = IntersectRect(box, cs.viewport);
+        if (!p.box.Empty()) out.push_back(p);
+    }
 }
 
 void PieceBuilder::SourcePieces(DrawSource& src, OwnerCache& o, Camera* cam, int tw, int th,

@@ -17,6 +17,7 @@
 
 #include "engine/render/Camera.h"
 #include "engine/render/DrawSource.h"
+#include "engine/render/LineOutline.h"
 #include "engine/render/LineRenderer.h"
 #include "engine/render/Rasterizer.h"
 #include "engine/render/SpriteRenderer.h"
@@ -81,6 +82,8 @@ struct Piece {
     int mipLevel = 0;                 // level of a mipmapped Texture2D to draw from
     bool clipped = false;
     RectInt clip;
+    bool outline = false;   // drawn by the owner's outline (all its outline pieces at once), not triangles
+    bool imageRect = false; // an axis-aligned textured quad (owner vertices 0..3): drawn a row at a time
 };
 
 // World -> target pixels (top-left origin) of one camera: px = ax * x + bx, py = ay * y + by.
@@ -138,6 +141,10 @@ struct OwnerCache {
     std::vector<RasterVertex> vertices;
     std::vector<int> indices;
     std::vector<Piece> pieces;
+    // A line drawn by coverage: its closed outline in target pixels, box and premultiplied colour.
+    std::vector<PointFx> outline;
+    RectInt outlineBox;
+    uint32_t outlineColor = 0;
     std::shared_ptr<const Texture> keepTexture; // renderers: the texture stays alive while cached
     bool lineValid = false;
     LineInputs line;
@@ -175,9 +182,13 @@ class PieceBuilder {
                        const Texture* texture) const;
     void MakePieces(OwnerCache& o, int first, int end, const Piece& proto, const RectInt& limit,
                     std::vector<Piece>& out, bool split);
+    void OutlinePieces(const LineRenderer& lr, OwnerCache& o, const CameraState& cs, Color color,
+                       const Piece& proto, std::vector<Piece>& out);
 
     DrawContext context{nullptr, 0, 0};
     LineInputs scratchLine;
+    LineOutline scratchOutline;
+    std::vector<Vector3> scratchPoints;
 };
 
 } // namespace Korvane::Engine::detail

@@ -9,6 +9,7 @@
 #include "engine/render/DamageTracker.h"
 #include "engine/render/DrawSource.h"
 #include "engine/render/LineRenderer.h"
+#include "engine/render/PictureCache.h"
 #include "engine/render/Rasterizer.h"
 #include "engine/render/RenderPieces.h"
 #include "engine/render/SpriteRenderer.h"
@@ -25,20 +26,6 @@ RenderSystem* currentSystem = nullptr;
 
 // Ids of picture-cache targets: apart from texture ids, which count up from 1.
 constexpr uint64_t cacheTargetBit = 1ull << 62;
-constexpr int largestCacheSide = 4096;
-
-struct CameraEntry;
-
-// A camera's picture cache: its own target at fixed world-to-pixel mapping, plus filtered
-// smaller levels: half size, and (when asked for) one at the starting zoom's resolution.
-struct PictureCacheEntry {
-    uint64_t targetId = 0;
-    CameraPictureCache config;
-    Mapping mapping;
-    Bitmap full, half, small;
-    double smallScale = 0; // small level pixels per full level pixel; 0 without one
-    bool fresh = true;
-};
 
 struct CameraEntry {
     uint64_t seenFrame = 0;
@@ -46,10 +33,9 @@ struct CameraEntry {
     CameraState state;
     bool hasState = false;
     std::unordered_map<uint64_t, OwnerCache> owners;
-    std::unique_ptr<PictureCacheEntry> cache;             // with a picture cache
-    std::unordered_map<uint64_t, OwnerCache> cacheOwners; // what the cache shows
-    CameraState cacheState;
-    bool cacheHasState = false;
+    std::unique_ptr<PictureCache> cache; // with a picture cache
+    int cacheLevel = 0;                  // the level its view shows this frame
+    CacheLevel& Shown() { return cache->Level(cacheLevel); }
 };
 
 struct PieceRef {
@@ -70,7 +56,9 @@ struct TargetFrame {
     DamageTracker damage;
     bool full = false;
     bool isScreen = false;
-    CameraEntry* cacheOf = nullptr; // a picture-cache target: the camera it belongs to
+    CameraEntry* cacheOf = nullptr;  // a picture-cache target: the camera it belongs to
+    RectInt cacheNeeded;             // level pixels its camera's view reads
+    std::vector<RectInt> cacheDrawn; // level pixels drawn this frame
     std::vector<CameraEntry*> cams;
     std::vector<Camera*> cameraObjects;
     std::vector<std::vector<PieceRef>> camPieces;
@@ -82,6 +70,7 @@ struct TargetFrame {
         isScreen = false;
         bitmap = nullptr;
         cacheOf = nullptr;
+        cacheDrawn.clear();
         cams.clear();
         cameraObjects.clear();
         for (auto& list : camPieces)
@@ -95,54 +84,6 @@ uint32_t Background(const Camera& cam, bool onScreen) {
     Color32 c = ToColor32Clamped(cam.backgroundColor);
     if (onScreen) c.a = 255;
     return Raster::Premultiply(c);
-}
-
-// How a camera's viewport samples its picture cache: level pixel = origin + target pixel * step.
-struct CacheCopy {
-    const Bitmap* level = nullptr;
-    double scale = 1; // level pixels per full-level pixel
-    double originX = 0, originY = 0, stepX = 1, stepY = 1;
-    RectInt covered; // target pixels that show the cache
-};
-
-CacheCopy CopyOf(const PictureCacheEntry& cache, const CameraState& cs) {
-    CacheCopy c;
-    const Mapping& cm = cache.mapping;
-    const Mapping& m = cs.mapping;
-    double stepX = double(cm.ax) / double(m.ax), stepY = double(cm.ay) / double(m.ay);
-    double originX = double(cm.bx) - stepX * double(m.bx), originY = double(cm.by) - stepY * double(m.by);
-    // The cache's extent in target pixels.
-    double x0 = (0 - originX) / stepX, x1 = (cache.full.width - originX) / stepX;
-    double y0 = (0 - originY) / stepY, y1 = (cache.full.height - originY) / stepY;
-    int ix0 = int(std::ceil(std::max(-1e7, x0))), iy0 = int(std::ceil(std::max(-1e7, y0)));
-    int ix1 = int(std::floor(std::min(1e7, x1))), iy1 = int(std::floor(std::min(1e7, y1)));
-    c.covered = IntersectRect({ix0, iy0, ix1 - ix0, iy1 - iy0}, cs.viewport);
-    // The smallest level magnified by at most 1.2 (minified the others shimmer less than it blurs).
-    c.level = &cache.full;
-    const std::pair<const Bitmap*, double> levels[] = {{&cache.small, cache.smallScale}, {&cache.half, 0.5}};
-    for (const auto& [level, scale] : levels)
-        if (scale > 0 && !level->Empty() && stepX * scale >= 1 / 1.2 - 1e-9) {
-            c.level = level;
-            c.scale = scale;
-            break;
-        }
-    c.stepX = stepX * c.scale, c.stepY = stepY * c.scale;
-    c.originX = originX * c.scale, c.originY = originY * c.scale;
-    return c;
-}
-
-// Target pixels a changed cache box reaches through the copy (what the level's filter and the
-// copy's blend read, plus a pixel).
-RectInt CacheBoxOnTarget(const PictureCacheEntry& cache, const CameraState& cs, const RectInt& box) {
-    CacheCopy c = CopyOf(cache, cs);
-    double margin = 2 / c.scale + 1; // full-level pixels
-    double bx0 = (box.x - margin) * c.scale, bx1 = (box.xMax() + margin) * c.scale;
-    double by0 = (box.y - margin) * c.scale, by1 = (box.yMax() + margin) * c.scale;
-    double x0 = (bx0 - c.originX) / c.stepX - 1, x1 = (bx1 - c.originX) / c.stepX + 1;
-    double y0 = (by0 - c.originY) / c.stepY - 1, y1 = (by1 - c.originY) / c.stepY + 1;
-    int ix0 = int(std::floor(std::max(-1e7, x0))), iy0 = int(std::floor(std::max(-1e7, y0)));
-    int ix1 = int(std::ceil(std::min(1e7, x1))), iy1 = int(std::ceil(std::min(1e7, y1)));
-    return IntersectRect({ix0, iy0, ix1 - ix0, iy1 - iy0}, c.covered);
 }
 
 } // namespace
@@ -173,6 +114,7 @@ struct RenderSystem::Impl {
     std::vector<Renderer*> renderers;
     std::vector<PieceRef> drawList;
     std::vector<bool> camDrew;
+    std::vector<RasterVertex> shifted;
 
     // ---------------------------------------------------------------- frame steps
     // Returns true when the screen must be drawn whole.
@@ -255,8 +197,6 @@ struct RenderSystem::Impl {
             }
             if (!now->pictureCache.enabled && it->second.cache) {
                 it->second.cache.reset();
-                it->second.cacheOwners.clear();
-                it->second.cacheHasState = false;
                 it->second.hasState = false; // redraws its viewport without the cache
             }
             ++it;
@@ -280,48 +220,33 @@ struct RenderSystem::Impl {
             tf.cameraObjects.clear();
             CameraEntry& ce = *tf.cacheOf;
             const CameraPictureCache& cfg = cam->pictureCache;
-            if (!ce.cache || !(ce.cache->config == cfg)) {
-                ce.cache = std::make_unique<PictureCacheEntry>();
-                ce.cache->config = cfg;
-                ce.cacheOwners.clear();
-                ce.cacheHasState = false;
+            if (!ce.cache || !(ce.cache->Config() == cfg)) {
+                ce.cache = std::make_unique<PictureCache>(cfg);
                 ce.hasState = false; // what the viewport shows moved: redraw all of it
-                float ppu = std::max(1e-3f, cfg.pixelsPerUnit);
-                float wr = std::max(1e-3f, cfg.worldRect.width), hr = std::max(1e-3f, cfg.worldRect.height);
-                ppu = std::min({ppu, float(largestCacheSide) / wr, float(largestCacheSide) / hr});
-                int cw = std::max(1, int(std::ceil(wr * ppu))), ch = std::max(1, int(std::ceil(hr * ppu)));
-                ce.cache->full.Resize(cw, ch);
-                ce.cache->half.Resize((cw + 1) / 2, (ch + 1) / 2);
-                if (cfg.smallPixelsPerUnit > 0 && cfg.smallPixelsPerUnit < ppu * 0.5f) {
-                    // No smaller than a sixth: the area filter reads at most seven texels a side.
-                    double scale = std::max(1.0 / 6, double(cfg.smallPixelsPerUnit) / double(ppu));
-                    ce.cache->smallScale = scale;
-                    ce.cache->small.Resize(int(std::ceil(cw * scale)), int(std::ceil(ch * scale)));
-                }
-                Mapping& m = ce.cache->mapping;
-                m.ax = ppu;
-                m.bx = -cfg.worldRect.x * ppu;
-                m.ay = -ppu;
-                m.by = (cfg.worldRect.y + hr) * ppu;
-                m.ppu = ppu;
-                ce.cache->targetId = tf.targetId;
             }
-            tf.bitmap = &ce.cache->full;
-            tf.width = tf.bitmap->width;
-            tf.height = tf.bitmap->height;
-            tf.full = ce.cache->fresh || forceFull;
-            ce.cache->fresh = false;
-            // The cache's one camera: the owning camera at the cache's fixed mapping.
+            // The level the camera's view needs this frame, and what of it the view reads.
+            int tw = cam->targetTexture ? cam->targetTexture->width() : screen.width;
+            int th = cam->targetTexture ? cam->targetTexture->height() : screen.height;
+            CameraState view = ViewOf(*cam, tw, th, !cam->targetTexture);
+            ce.cacheLevel = ce.cache->LevelFor(view.mapping);
+            ce.cache->Use(ce.cacheLevel, frameNumber);
+            tf.cacheNeeded = ce.cache->ReadRect(ce.cache->CopyOf(ce.cacheLevel, view));
+            CacheLevel& level = ce.Shown();
+            tf.bitmap = nullptr; // tiles, drawn by ComposeCache
+            tf.width = level.width;
+            tf.height = level.height;
+            tf.full = forceFull;
+            // The level's one camera: the owning camera at the level's fixed mapping.
             CameraState st;
-            st.mapping = ce.cache->mapping;
+            st.mapping = level.mapping;
             st.viewport = {0, 0, tf.width, tf.height};
             st.clear = cam->clearFlags;
             st.background =
                 cam->clearFlags == CameraClearFlags::SolidColor ? Background(*cam, !cam->targetTexture) : 0;
             st.mask = cam->cullingMask;
-            if (!ce.cacheHasState || !(ce.cacheState == st)) tf.full = true;
-            ce.cacheState = st;
-            ce.cacheHasState = true;
+            if (!level.hasState || !(level.state == st)) tf.full = true;
+            level.state = st;
+            level.hasState = true;
             tf.cameraObjects.push_back(cam);
         } else {
             const RenderTexture* rt = TargetTexture(tf.targetId);
@@ -338,6 +263,19 @@ struct RenderSystem::Impl {
         return true;
     }
 
+    // Where a camera draws in a target of tw x th pixels.
+    static CameraState ViewOf(const Camera& cam, int tw, int th, bool onScreen) {
+        CameraState st;
+        st.mapping = MappingOf(cam, th);
+        Rect pr = cam.pixelRect();
+        st.viewport = IntersectRect({int(pr.x), th - int(pr.y + pr.height), int(pr.width), int(pr.height)},
+                                    {0, 0, tw, th});
+        st.clear = cam.clearFlags;
+        st.background = Background(cam, onScreen);
+        st.mask = cam.cullingMask;
+        return st;
+    }
+
     // The cameras drawing into a target, with their state; a changed camera dirties its viewport.
     void CollectCameras(TargetFrame& tf) {
         if (tf.cacheOf) {
@@ -351,15 +289,7 @@ struct RenderSystem::Impl {
             CameraEntry& ce = cameras[cam->CreationSerial()];
             ce.seenFrame = frameNumber;
             ce.targetId = tid;
-            CameraState st;
-            st.mapping = MappingOf(*cam, tf.height);
-            Rect pr = cam->pixelRect();
-            st.viewport =
-                IntersectRect({int(pr.x), tf.height - int(pr.y + pr.height), int(pr.width), int(pr.height)},
-                              {0, 0, tf.width, tf.height});
-            st.clear = cam->clearFlags;
-            st.background = Background(*cam, tf.isScreen);
-            st.mask = cam->cullingMask;
+            CameraState st = ViewOf(*cam, tf.width, tf.height, tf.isScreen);
             st.orderIndex = orderIndex++;
             if (!ce.hasState || !(ce.state == st)) {
                 if (ce.hasState) tf.damage.Add(ce.state.viewport);
@@ -385,9 +315,9 @@ struct RenderSystem::Impl {
             Camera* cam = tf.cameraObjects[ci];
             bool intoCache = tf.cacheOf != nullptr;
             bool showsCache = !intoCache && ce.cache != nullptr;
-            const CameraState& cs = intoCache ? ce.cacheState : ce.state;
-            auto& owners = intoCache ? ce.cacheOwners : ce.owners;
-            Rect view = intoCache ? ce.cache->config.worldRect : cam->WorldView();
+            const CameraState& cs = intoCache ? ce.Shown().state : ce.state;
+            auto& owners = intoCache ? ce.Shown().owners : ce.owners;
+            Rect view = intoCache ? ce.cache->Config().worldRect : cam->WorldView();
             auto& list = tf.camPieces[ci];
             if (!showsCache) {
                 for (Renderer* r : renderers) {
@@ -489,32 +419,70 @@ struct RenderSystem::Impl {
     void AddCacheDamage(TargetFrame& tf) {
         for (CameraEntry* ce : tf.cams) {
             if (!ce->cache || !ce->hasState) continue;
+            CacheCopy copy = ce->cache->CopyOf(ce->cacheLevel, ce->state);
             for (TargetFrame* f : frames)
                 if (f->cacheOf == ce) {
                     for (const RectInt& b : f->damage.Boxes())
-                        tf.damage.Add(CacheBoxOnTarget(*ce->cache, ce->state, b));
+                        tf.damage.Add(ce->cache->BoxOnTarget(copy, b));
+                    for (const RectInt& b : f->cacheDrawn)
+                        tf.damage.Add(ce->cache->BoxOnTarget(copy, b));
                 }
         }
     }
 
     // ---------------------------------------------------------------- drawing
-    int DrawPieces(Bitmap& bitmap, std::vector<PieceRef>& list, const RectInt& clip) {
+    // `clip` and the pieces are in target pixels; the bitmap holds the target from (offsetX, offsetY)
+    // on (a cache tile).
+    int DrawPieces(Bitmap& bitmap, std::vector<PieceRef>& list, const RectInt& clip, int offsetX = 0,
+                   int offsetY = 0) {
         std::stable_sort(list.begin(), list.end(),
                          [](const PieceRef& a, const PieceRef& b) { return a.piece->key < b.piece->key; });
         int calls = 0;
+        const OwnerCache* lastOutline = nullptr; // an owner's outline pieces sort together: drawn once
         for (const PieceRef& ref : list) {
             const OwnerCache* o = ref.owner;
             const Piece* p = ref.piece;
             RectInt c = p->clipped ? IntersectRect(clip, p->clip) : clip;
             if (c.Empty()) continue;
+            if (p->outline) {
+                if (o == lastOutline) continue;
+                lastOutline = o;
+                Raster::FillPolygon(bitmap, c, o->outline.data(), int(o->outline.size()), o->outlineBox,
+                                    o->outlineColor, offsetX, offsetY);
+                ++calls;
+                continue;
+            }
             TextureView view;
             if (p->texture) {
                 view.bitmap = textures.Pixels(*p->texture, p->mipLevel);
                 view.bilinear = p->texture->filterMode != FilterMode::Point;
                 if (!view.bitmap) continue;
+                if (p->imageRect) {
+                    Raster::DrawImageRect(bitmap, c, o->vertices[0], o->vertices[2], view, offsetX, offsetY);
+                    ++calls;
+                    continue;
+                }
             }
-            Raster::DrawTriangles(bitmap, c, o->vertices.data(), o->indices.data() + p->firstIndex,
-                                  p->indexCount, p->texture ? &view : nullptr);
+            const RasterVertex* vertices = o->vertices.data();
+            const int* indices = o->indices.data() + p->firstIndex;
+            if (offsetX != 0 || offsetY != 0) {
+                // The piece's vertices moved into the bitmap's pixels.
+                int lo = INT32_MAX, hi = -1;
+                for (int i = 0; i < p->indexCount; ++i)
+                    lo = std::min(lo, indices[i]), hi = std::max(hi, indices[i]);
+                if (hi < 0) continue;
+                if (shifted.size() < size_t(hi) + 1) shifted.resize(size_t(hi) + 1);
+                const float dx = float(offsetX), dy = float(offsetY);
+                for (int i = lo; i <= hi; ++i) {
+                    RasterVertex v = vertices[i];
+                    v.x -= dx;
+                    v.y -= dy;
+                    shifted[size_t(i)] = v;
+                }
+                vertices = shifted.data();
+                c = {c.x - offsetX, c.y - offsetY, c.width, c.height};
+            }
+            Raster::DrawTriangles(bitmap, c, vertices, indices, p->indexCount, p->texture ? &view : nullptr);
             ++calls;
         }
         return calls;
@@ -533,28 +501,26 @@ struct RenderSystem::Impl {
             stats.dirtyPixels += int64_t(r.width) * r.height;
             // Pixels the first camera clears need no clearing below it.
             CacheCopy copy;
-            const CameraState* first = t.cams.empty() ? nullptr
-                                       : t.cacheOf    ? &t.cams[0]->cacheState
-                                                      : &t.cams[0]->state;
+            const CameraState* first = t.cams.empty() ? nullptr : &t.cams[0]->state;
             if (!first || first->clear != CameraClearFlags::SolidColor ||
                 !(IntersectRect(r, first->viewport) == r))
                 Raster::Fill(bitmap, r, base);
             for (size_t c = 0; c < t.cams.size(); ++c) {
                 CameraEntry& ce = *t.cams[c];
-                const CameraState& cs = t.cacheOf ? ce.cacheState : ce.state;
+                const CameraState& cs = ce.state;
                 RectInt v = IntersectRect(r, cs.viewport);
                 if (v.Empty()) continue;
                 camDrew[c] = true;
-                bool showsCache = !t.cacheOf && ce.cache;
-                if (showsCache) copy = CopyOf(*ce.cache, cs);
+                bool showsCache = ce.cache != nullptr;
+                if (showsCache) copy = ce.cache->CopyOf(ce.cacheLevel, cs);
                 if (cs.clear == CameraClearFlags::SolidColor &&
                     !(showsCache && IntersectRect(v, copy.covered) == v))
                     Raster::Fill(bitmap, v, cs.background);
                 if (showsCache) {
                     RectInt shown = IntersectRect(v, copy.covered);
                     if (!shown.Empty()) {
-                        Raster::ScaledCopy(bitmap, shown, *copy.level, copy.originX, copy.originY, copy.stepX,
-                                           copy.stepY, cs.clear != CameraClearFlags::SolidColor);
+                        // One copy, however many tiles it reads.
+                        ce.cache->CopyTo(bitmap, shown, copy, cs.clear != CameraClearFlags::SolidColor);
                         ++stats.piecesDrawn;
                     }
                 }
@@ -569,15 +535,36 @@ struct RenderSystem::Impl {
                     if (RectsOverlap(pr.piece->box, r)) drawList.push_back(pr);
                 stats.piecesDrawn += DrawPieces(bitmap, drawList, r);
             }
-            if (t.cacheOf) {
-                PictureCacheEntry& cache = *t.cacheOf->cache;
-                Raster::DownsampleRect(bitmap, cache.half, r);
-                if (cache.smallScale > 0)
-                    Raster::AreaDownsample(bitmap, cache.small, r, 1 / cache.smallScale);
-            }
         }
         for (bool d : camDrew)
             stats.camerasDrawn += d ? 1 : 0;
+    }
+
+    // A picture cache's level: the tiles its camera's view reads are brought up to date (or made),
+    // changed tiles it does not read are dropped.
+    void ComposeCache(TargetFrame& t, FrameStats& stats) {
+        if (t.full) t.damage.AddEverything();
+        t.damage.Merge();
+        CameraEntry& ce = *t.cacheOf;
+        const CameraState& cs = ce.Shown().state;
+        const uint32_t clear = cs.clear == CameraClearFlags::SolidColor ? cs.background : 0;
+        auto& pieces = t.camPieces[0];
+        int drawnBefore = stats.piecesDrawn;
+        ce.cache->Update(
+            ce.cacheLevel, t.cacheNeeded, t.damage.Boxes(), t.full, frameNumber,
+            [&](CacheTile& tile, const RectInt& clip) {
+                ++stats.dirtyRects;
+                stats.dirtyPixels += int64_t(clip.width) * clip.height;
+                Raster::Fill(tile.pixels,
+                             {clip.x - tile.rect.x, clip.y - tile.rect.y, clip.width, clip.height}, clear);
+                drawList.clear();
+                for (auto& pr : pieces)
+                    if (RectsOverlap(pr.piece->box, clip)) drawList.push_back(pr);
+                stats.piecesDrawn += DrawPieces(tile.pixels, drawList, clip, tile.rect.x, tile.rect.y);
+            },
+            t.cacheDrawn);
+        if (stats.piecesDrawn > drawnBefore || !t.cacheDrawn.empty()) ++stats.camerasDrawn;
+        stats.cacheBytes += int64_t(ce.cache->TileBytes());
     }
 
     void ForgetUnusedTargets() {
@@ -625,7 +612,10 @@ void RenderSystem::Render() {
         for (auto& [tid, view] : m.vanishedViews)
             if (tf->targetId == tid) tf->damage.Add(view);
         if (!tf->full && !tf->cacheOf) m.AddCacheDamage(*tf);
-        m.Redraw(*tf, stats);
+        if (tf->cacheOf)
+            m.ComposeCache(*tf, stats);
+        else
+            m.Redraw(*tf, stats);
         // Drawn now, so whatever shows this render texture later in the frame sees its new version.
         if (!tf->isScreen && !tf->cacheOf && !tf->damage.Empty())
             const_cast<RenderTexture*>(m.TargetTexture(tf->targetId))->MarkContentChanged();

@@ -54,6 +54,7 @@ class RenderSystem final : public EngineSystem {
         int piecesDrawn = 0;     // draw calls issued for scene pieces and draw items
         int camerasDrawn = 0;    // cameras that redrew anything
         bool presented = false;  // a changed frame went to the device
+        int64_t cacheBytes = 0;  // picture-cache tiles held
     };
     const FrameStats& LastFrameStats() const { return stats; }
 

@@ -183,3 +183,134 @@ TEST(Rasterizer, AreaDownsampleAveragesTheAreaUnderEachPixel) {
         EXPECT_EQ(dst.Row(0)[x] >> 24, 255u);
     }
 }
+
+namespace {
+
+std::vector<PointFx> Fixed(std::initializer_list<std::pair<float, float>> pts) {
+    std::vector<PointFx> out;
+    for (auto [x, y] : pts)
+        out.push_back(Raster::ToFixed(x, y));
+    return out;
+}
+
+void Fill(Bitmap& b, const RectInt& clip, const std::vector<PointFx>& poly, uint32_t argb) {
+    Raster::FillPolygon(b, clip, poly.data(), int(poly.size()),
+                        Raster::PolygonBox(poly.data(), int(poly.size())), argb);
+}
+
+uint32_t Red(uint32_t argb) {
+    return (argb >> 16) & 255;
+}
+
+} // namespace
+
+// Edge pixels get their covered area; a loop traced the other way round fills the same, and
+// (non-zero rule) where a shape overlaps itself it is blended once.
+TEST(Rasterizer, PolygonsCoverPixelsByAreaAndOverlapsBlendOnce) {
+    const auto square = Fixed({{2.5f, 3.25f}, {6.5f, 3.25f}, {6.5f, 7.75f}, {2.5f, 7.75f}});
+    Bitmap once = Blank(10, 10);
+    Fill(once, {0, 0, 10, 10}, square, 0xFFFFFFFFu);
+    struct Case {
+        int x, y;
+        uint32_t red;
+    };
+    for (Case c : std::vector<Case>{{3, 4, 255},
+                                    {2, 4, 128},
+                                    {6, 4, 128},
+                                    {3, 3, 192},
+                                    {3, 7, 192},
+                                    {2, 3, 96},
+                                    {6, 7, 96},
+                                    {1, 4, 0},
+                                    {7, 4, 0},
+                                    {3, 8, 0}})
+        EXPECT_EQ(Red(once.Row(c.y)[c.x]), c.red) << c.x << ", " << c.y;
+
+    std::vector<PointFx> reversed(square.rbegin(), square.rend());
+    Bitmap back = Blank(10, 10);
+    Fill(back, {0, 0, 10, 10}, reversed, 0xFFFFFFFFu);
+    EXPECT_EQ(back.pixels, once.pixels);
+    // Two overlapping squares in one loop, translucent: the overlap is not darker.
+    const auto pair = Fixed({{1, 1}, {6, 1}, {6, 6}, {1, 6}, {1, 1}, {3, 3}, {8, 3}, {8, 8}, {3, 8}, {3, 3}});
+    Bitmap b = Blank(10, 10);
+    Fill(b, {0, 0, 10, 10}, pair, Raster::Premultiply({255, 255, 255, 128}));
+    EXPECT_EQ(b.Row(4)[4], b.Row(2)[2]);
+    EXPECT_EQ(b.Row(4)[4], b.Row(7)[7]);
+}
+
+// Damage tracking redraws rectangles: polygons and textured rectangles must come out the same
+// drawn whole or in tiles, wherever a tile edge cuts them.
+TEST(Rasterizer, PolygonsAndImageRectsClippedEqualWholeDrawing) {
+    std::mt19937 rng(23);
+    auto uni = [&](float a, float b) { return std::uniform_real_distribution<float>(a, b)(rng); };
+    auto byte = [&] { return uint8_t(std::uniform_int_distribution<int>(0, 255)(rng)); };
+    Bitmap tex;
+    tex.Resize(9, 7);
+    for (auto& p : tex.pixels)
+        p = Raster::Premultiply({byte(), byte(), byte(), byte()});
+    struct Shape {
+        std::vector<PointFx> poly;
+        uint32_t argb;
+        RasterVertex a, c;
+    };
+    std::vector<Shape> shapes;
+    for (int s = 0; s < 40; ++s) {
+        Shape sh;
+        int n = 3 + s % 9;
+        for (int k = 0; k < n; ++k) // self-crossing stars and slivers, partly outside the bitmap
+            sh.poly.push_back(Raster::ToFixed(uni(-15, 95), uni(-15, 75)));
+        sh.argb = Raster::Premultiply({byte(), byte(), byte(), s % 3 ? byte() : uint8_t(255)});
+        sh.a = V(uni(-10, 80), uni(-10, 60), {byte(), byte(), byte(), byte()}, uni(0, 1), uni(0, 1));
+        sh.c = V(sh.a.x + uni(-30, 30), sh.a.y + uni(-30, 30), {}, uni(0, 1), uni(0, 1));
+        shapes.push_back(sh);
+    }
+    for (bool bilinear : {false, true}) {
+        TextureView view{&tex, bilinear};
+        // `b` holds the target from (ox, oy) on.
+        auto draw = [&](Bitmap& b, const RectInt& clip, int ox = 0, int oy = 0) {
+            for (const Shape& sh : shapes) {
+                Raster::FillPolygon(b, clip, sh.poly.data(), int(sh.poly.size()),
+                                    Raster::PolygonBox(sh.poly.data(), int(sh.poly.size())), sh.argb, ox, oy);
+                Raster::DrawImageRect(b, clip, sh.a, sh.c, view, ox, oy);
+            }
+        };
+        Bitmap whole = Blank(80, 60);
+        draw(whole, {0, 0, 80, 60});
+        Bitmap tiled = Blank(80, 60);
+        for (int y = 0; y < 60; y += 13)
+            for (int x = 0; x < 80; x += 17)
+                draw(tiled, {x, y, 17, 13});
+        EXPECT_EQ(whole.pixels, tiled.pixels) << (bilinear ? "bilinear" : "nearest");
+        // A tile bitmap of its own (as picture cache tiles are).
+        Bitmap tile = Blank(21, 15);
+        draw(tile, {30, 20, 21, 15}, 30, 20);
+        for (int y = 0; y < 15; ++y)
+            for (int x = 0; x < 21; ++x)
+                ASSERT_EQ(tile.Row(y)[x], whole.Row(20 + y)[30 + x]) << x << ", " << y;
+    }
+}
+
+// A textured rectangle covers exactly the pixels of its two triangles and samples as they do.
+TEST(Rasterizer, ImageRectsMatchTheirTriangles) {
+    Bitmap tex;
+    tex.Resize(4, 3);
+    for (size_t i = 0; i < tex.pixels.size(); ++i)
+        tex.pixels[i] = Raster::Premultiply({uint8_t(40 * i), uint8_t(255 - 20 * i), 90, 255});
+    for (bool bilinear : {false, true}) {
+        TextureView view{&tex, bilinear};
+        RasterVertex a = V(3.3f, 17.6f, {200, 150, 255, 180}, 0, 1), c = V(21.7f, 4.2f, a.color, 1, 0);
+        RasterVertex b = V(c.x, a.y, a.color, 1, 1), d = V(a.x, c.y, a.color, 0, 0);
+        RasterVertex quad[4] = {a, b, c, d};
+        const int idx[6] = {0, 1, 2, 0, 2, 3};
+        Bitmap tris = Blank(26, 22), rect = Blank(26, 22);
+        Raster::DrawTriangles(tris, {0, 0, 26, 22}, quad, idx, 6, &view);
+        Raster::DrawImageRect(rect, {0, 0, 26, 22}, a, c, view);
+        for (int y = 0; y < 22; ++y)
+            for (int x = 0; x < 26; ++x) {
+                uint32_t p = tris.Row(y)[x], q = rect.Row(y)[x];
+                ASSERT_EQ(p == 0xFF000000u, q == 0xFF000000u) << x << ", " << y; // same pixels covered
+                for (int shift = 0; shift < 24; shift += 8)
+                    ASSERT_NEAR(int((p >> shift) & 255), int((q >> shift) & 255), 2) << x << ", " << y;
+            }
+    }
+}

@@ -352,6 +352,7 @@ static void RandomChangesMatchAFullRedraw(bool cached) {
         main->pictureCache.worldRect = {uni(-8, -5), uni(-6, -3), uni(9, 14), uni(7, 10)};
         main->pictureCache.pixelsPerUnit = uni(8, 40);
         main->pictureCache.smallPixelsPerUnit = pick(2) ? 0.0f : uni(3, 12);
+        main->pictureCache.budgetMiB = pick(2) ? 0.0f : 32.0f;
     };
     if (cached) cacheMain();
     Camera* inset = MakeCamera(3, {0.3f, 0.2f, 0.1f, 1}, "Inset");
@@ -717,9 +718,11 @@ TEST(RenderSystem, PictureCacheShowsTheSceneThroughOneCopy) {
     EXPECT_TRUE(Near(At(f, 150, 30), {0, 0, 0, 255}, 2));
 
     cam->orthographicSize = 2.5f; // 2x: 20 px per unit around (1, 0); the sprite centre at (140, 0)
-    s.Step();
-    EXPECT_EQ(s.renderer->LastFrameStats().piecesDrawn, 1);
+    s.Step();                     // the sharper level's tiles under the view are made
     EXPECT_TRUE(Near(At(s.Frame(), 140, 15), {255, 0, 0, 255}, 2));
+    cam->orthographicSize = 2.4f;
+    s.Step();
+    EXPECT_EQ(s.renderer->LastFrameStats().piecesDrawn, 1) << "zooming over made tiles: one copy";
 
     s.Step();
     EXPECT_EQ(s.renderer->LastFrameStats().dirtyRects, 0) << "idle";
@@ -730,4 +733,42 @@ TEST(RenderSystem, PictureCacheShowsTheSceneThroughOneCopy) {
         s.Step();
         EXPECT_LT(s.renderer->LastFrameStats().dirtyPixels, 200 * 100 / 10) << "point " << i;
     }
+}
+
+// The cache's levels are tiled and made only where a view looks: the usual zoom makes its own
+// level alone, zooming in makes the sharper level's tiles under the view, a change outside the
+// view drops tiles instead of redrawing them, and tiles not shown are let go beyond the budget.
+// Zoomed out again, the screen is what it was, pixel for pixel.
+TEST(RenderSystem, PictureCacheMakesOnlyTheTilesAViewShows) {
+    Scene s(200, 100); // 10 pixels per unit
+    Camera* cam = MakeCamera(5, {0, 0, 0, 1});
+    cam->pictureCache.enabled = true;
+    cam->pictureCache.worldRect = {-10, -5, 20, 10};
+    cam->pictureCache.pixelsPerUnit = 40;      // 800 x 400: 4 x 2 tiles
+    cam->pictureCache.smallPixelsPerUnit = 10; // the usual zoom: 200 x 100, one tile
+    cam->pictureCache.budgetMiB = 0;           // only the tiles shown are kept
+    auto* page = MakeSprite(SolidTexture(200, 100, {255, 255, 255, 255}), {0, 0, 0}, {1, 1, 1, 1}, 0);
+    MakeLine({{-9, -4, 0}, {9, 4, 0}}, 0.3f, {0, 0.4f, 1, 1}, 2, 1);
+    const int64_t tile = 260 * 260 * 4, usualLevel = 200 * 100 * 4;
+    s.Step();
+    Image usual = s.Frame();
+    EXPECT_EQ(s.renderer->LastFrameStats().cacheBytes, usualLevel) << "the usual level alone";
+    EXPECT_EQ(s.renderer->LastFrameStats().dirtyPixels, 2 * 200 * 100) << "its tile, then the screen";
+
+    cam->orthographicSize = 1.25f; // 4x over (0, 0): the sharpest level's middle, 200 x 100 pixels
+    s.Step();
+    const int64_t zoomed = s.renderer->LastFrameStats().cacheBytes;
+    EXPECT_GE(zoomed, 256 * 256 * 4);
+    EXPECT_LE(zoomed, 4 * tile) << "tiles under the view only";
+
+    page->color = {1, 0.9f, 0.8f, 1}; // changes the whole picture
+    s.Step();
+    EXPECT_LE(s.renderer->LastFrameStats().dirtyPixels, zoomed / 4 + 200 * 100)
+        << "the tiles shown and the screen, not the level";
+
+    page->color = {1, 1, 1, 1};
+    cam->orthographicSize = 5;
+    s.Step();
+    EXPECT_EQ(s.Frame(), usual);
+    EXPECT_EQ(s.renderer->LastFrameStats().cacheBytes, usualLevel) << "the zoomed tiles let go";
 }

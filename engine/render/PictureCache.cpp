@@ -1,0 +1,184 @@
+#include "engine/render/PictureCache.h"
+
+#include <cmath>
+
+namespace Korvane::Engine::detail {
+
+PictureCache::PictureCache(const CameraPictureCache& cfg) : config(cfg) {
+    const float w = std::max(1e-3f, cfg.worldRect.width), h = std::max(1e-3f, cfg.worldRect.height);
+    float sharpest = std::max(1e-3f, cfg.pixelsPerUnit);
+    sharpest = std::min({sharpest, float(largestSide) / w, float(largestSide) / h});
+    std::vector<float> ppus;
+    const float usual = cfg.smallPixelsPerUnit;
+    if (usual > 0 && usual < sharpest * 0.999f) ppus.push_back(usual);
+    // Half the sharpest, unless the usual one is about that.
+    if (!(usual > 0) || usual < sharpest * 0.45f) ppus.push_back(sharpest * 0.5f);
+    ppus.push_back(sharpest);
+    levels.resize(ppus.size());
+    for (size_t i = 0; i < ppus.size(); ++i) {
+        CacheLevel& level = levels[i];
+        const float ppu = ppus[i];
+        level.width = std::max(1, int(std::ceil(w * ppu)));
+        level.height = std::max(1, int(std::ceil(h * ppu)));
+        level.columns = (level.width + tileSize - 1) / tileSize;
+        level.rows = (level.height + tileSize - 1) / tileSize;
+        level.tiles.resize(size_t(level.columns) * size_t(level.rows));
+        Mapping& m = level.mapping;
+        m.ax = ppu;
+        m.bx = -cfg.worldRect.x * ppu;
+        m.ay = -ppu;
+        m.by = (cfg.worldRect.y + h) * ppu;
+        m.ppu = ppu;
+    }
+}
+
+int PictureCache::LevelFor(const Mapping& view) const {
+    // Magnified by at most 1.2 (minified, a level shimmers less than it blurs magnified).
+    const double wanted = std::abs(double(view.ax)) / 1.2;
+    for (size_t i = 0; i < levels.size(); ++i)
+        if (double(levels[i].mapping.ax) >= wanted * (1 - 1e-6)) return int(i);
+    return int(levels.size()) - 1;
+}
+
+void PictureCache::Use(int li, uint64_t frame) {
+    if (li != lastUsed && lastUsed >= 0) {
+        // Left: what it drew no longer keeps textures alive (pictures let go of theirs). Pieces
+        // are rebuilt before they are drawn again whenever their texture changed.
+        for (auto& [serial, owner] : levels[size_t(lastUsed)].owners)
+            owner.keepTexture.reset();
+    }
+    lastUsed = li;
+    levels[size_t(li)].usedFrame = frame;
+    for (CacheLevel& level : levels)
+        if (level.usedFrame + unusedFrames < frame && (level.hasState || !level.owners.empty()))
+            ForgetLevel(level);
+}
+
+CacheCopy PictureCache::CopyOf(int li, const CameraState& view) const {
+    CacheCopy c;
+    const CacheLevel& level = levels[size_t(li)];
+    c.level = &level;
+    const Mapping& cm = level.mapping;
+    const Mapping& m = view.mapping;
+    c.stepX = double(cm.ax) / double(m.ax), c.stepY = double(cm.ay) / double(m.ay);
+    c.originX = double(cm.bx) - c.stepX * double(m.bx), c.originY = double(cm.by) - c.stepY * double(m.by);
+    // The level's extent in target pixels.
+    double x0 = (0 - c.originX) / c.stepX, x1 = (level.width - c.originX) / c.stepX;
+    double y0 = (0 - c.originY) / c.stepY, y1 = (level.height - c.originY) / c.stepY;
+    int ix0 = int(std::ceil(std::max(-1e7, x0))), iy0 = int(std::ceil(std::max(-1e7, y0)));
+    int ix1 = int(std::floor(std::min(1e7, x1))), iy1 = int(std::floor(std::min(1e7, y1)));
+    c.covered = IntersectRect({ix0, iy0, ix1 - ix0, iy1 - iy0}, view.viewport);
+    return c;
+}
+
+RectInt PictureCache::BoxOnTarget(const CacheCopy& c, const RectInt& box) const {
+    const double margin = 2; // what the copy's filter reads, and a pixel
+    double x0 = (box.x - margin - c.originX) / c.stepX - 1,
+           x1 = (box.xMax() + margin - c.originX) / c.stepX + 1;
+    double y0 = (box.y - margin - c.originY) / c.stepY - 1,
+           y1 = (box.yMax() + margin - c.originY) / c.stepY + 1;
+    int ix0 = int(std::floor(std::max(-1e7, x0))), iy0 = int(std::floor(std::max(-1e7, y0)));
+    int ix1 = int(std::ceil(std::min(1e7, x1))), iy1 = int(std::ceil(std::min(1e7, y1)));
+    return IntersectRect({ix0, iy0, ix1 - ix0, iy1 - iy0}, c.covered);
+}
+
+RectInt PictureCache::ReadRect(const CacheCopy& c) const {
+    if (c.covered.Empty()) return {};
+    double x0 = c.originX + (c.covered.x + 0.5) * c.stepX,
+           x1 = c.originX + (c.covered.xMax() - 0.5) * c.stepX;
+    double y0 = c.originY + (c.covered.y + 0.5) * c.stepY,
+           y1 = c.originY + (c.covered.yMax() - 0.5) * c.stepY;
+    int ix0 = int(std::floor(std::max(-1e7, std::min(x0, x1)))) - 1;
+    int iy0 = int(std::floor(std::max(-1e7, std::min(y0, y1)))) - 1;
+    int ix1 = int(std::ceil(std::min(1e7, std::max(x0, x1)))) + 1;
+    int iy1 = int(std::ceil(std::min(1e7, std::max(y0, y1)))) + 1;
+    return IntersectRect({ix0, iy0, ix1 - ix0, iy1 - iy0}, {0, 0, c.level->width, c.level->height});
+}
+
+CacheTile* PictureCache::MakeTile(CacheLevel& level, int column, int row) {
+    auto tile = std::make_unique<CacheTile>();
+    tile->core = {column * tileSize, row * tileSize, 0, 0};
+    tile->core.width = std::min(tileSize, level.width - tile->core.x);
+    tile->core.height = std::min(tileSize, level.height - tile->core.y);
+    tile->rect = IntersectRect({tile->core.x - border, tile->core.y - border, tile->core.width + 2 * border,
+                                tile->core.height + 2 * border},
+                               {0, 0, level.width, level.height});
+    tile->pixels.Resize(tile->rect.width, tile->rect.height);
+    tileBytes += tile->pixels.pixels.size() * sizeof(uint32_t);
+    auto& slot = level.tiles[size_t(row) * size_t(level.columns) + size_t(column)];
+    slot = std::move(tile);
+    return slot.get();
+}
+
+void PictureCache::DropTile(CacheLevel& level, size_t index) {
+    auto& slot = level.tiles[index];
+    if (!slot) return;
+    tileBytes -= slot->pixels.pixels.size() * sizeof(uint32_t);
+    slot.reset();
+}
+
+void PictureCache::ForgetLevel(CacheLevel& level) {
+    for (size_t i = 0; i < level.tiles.size(); ++i)
+        DropTile(level, i);
+    level.owners.clear();
+    level.hasState = false;
+}
+
+int PictureCache::TileCount() const {
+    int n = 0;
+    for (const CacheLevel& level : levels)
+        for (const auto& tile : level.tiles)
+            n += tile ? 1 : 0;
+    return n;
+}
+
+void PictureCache::Trim(uint64_t frame) {
+    const double budget = std::max(0.0, double(config.budgetMiB)) * 1024 * 1024;
+    while (double(tileBytes) > budget) {
+        // The tile shown longest ago, of any level; the ones shown now always stay.
+        CacheLevel* oldestLevel = nullptr;
+        size_t oldestIndex = 0;
+        uint64_t oldest = frame;
+        for (CacheLevel& level : levels)
+            for (size_t i = 0; i < level.tiles.size(); ++i)
+                if (level.tiles[i] && level.tiles[i]->shownFrame < oldest) {
+                    oldest = level.tiles[i]->shownFrame;
+                    oldestLevel = &level;
+                    oldestIndex = i;
+                }
+        if (!oldestLevel) return;
+        DropTile(*oldestLevel, oldestIndex);
+    }
+}
+
+int PictureCache::CopyTo(Bitmap& dest, const RectInt& clip, const CacheCopy& c, bool blend) const {
+    const CacheLevel& level = *c.level;
+    const RectInt read = ReadRect(c);
+    if (read.Empty()) return 0;
+    // The target pixels whose sample falls in [from, to) of the level; the outer tiles also take
+    // the samples beyond the level's edge (clamped there, as a whole bitmap would be).
+    auto first = [](double from, double origin, double step) {
+        return int(std::ceil(std::max(-1e7, std::min(1e7, (from - origin) / step - 0.5))));
+    };
+    int copies = 0;
+    const int c0 = read.x / tileSize, c1 = (read.xMax() - 1) / tileSize;
+    const int r0 = read.y / tileSize, r1 = (read.yMax() - 1) / tileSize;
+    for (int row = r0; row <= r1; ++row)
+        for (int column = c0; column <= c1; ++column) {
+            const CacheTile* tile = level.tiles[size_t(row) * size_t(level.columns) + size_t(column)].get();
+            if (!tile) continue;
+            const RectInt& core = tile->core;
+            int x0 = column == 0 ? -10000000 : first(core.x, c.originX, c.stepX);
+            int x1 = column == level.columns - 1 ? 10000000 : first(core.xMax(), c.originX, c.stepX);
+            int y0 = row == 0 ? -10000000 : first(core.y, c.originY, c.stepY);
+            int y1 = row == level.rows - 1 ? 10000000 : first(core.yMax(), c.originY, c.stepY);
+            RectInt part = IntersectRect({x0, y0, x1 - x0, y1 - y0}, clip);
+            if (part.Empty()) continue;
+            Raster::ScaledCopy(dest, part, tile->pixels, c.originX - tile->rect.x, c.originY - tile->rect.y,
+                               c.stepX, c.stepY, blend);
+            ++copies;
+        }
+    return copies;
+}
+
+} // namespace Korvane::Engine::detail

@@ -1,0 +1,152 @@
+// PictureCache (internal to the render system): a camera's picture cache, kept as tiles at a few
+// levels of resolution.
+//
+// - Levels: the cache's world rectangle at pixelsPerUnit (the closest zoom), at half that and at
+//   smallPixelsPerUnit (the usual zoom) when there is one. Each level is composed like a camera of its own,
+//   with its own pieces and damage tracking, directly at its resolution (never filtered down from a sharper
+//   one).
+// - A view shows the smallest level it magnifies by at most 1.2, so only that level is kept up
+//   to date in a frame. A level left unused keeps its pieces and tiles for a while: used again,
+//   the damage tracker finds what changed meanwhile; unused for long it is let go.
+// - Tiles are made when a view first needs them. A changed tile the view does not show is
+//   dropped rather than redrawn (a new picture costs what is on screen), and tiles not shown are
+//   let go, least recently shown first, while the tiles exceed the memory budget.
+// - Each tile holds a border of two pixels beyond its own, so copying tile by tile reads the
+//   same pixels a copy from one whole bitmap would.
+#pragma once
+
+#include <algorithm>
+#include <cstdint>
+#include <memory>
+#include <unordered_map>
+#include <vector>
+
+#include "engine/render/Camera.h"
+#include "engine/render/DamageTracker.h"
+#include "engine/render/Rasterizer.h"
+#include "engine/render/RenderPieces.h"
+
+namespace Korvane::Engine::detail {
+
+struct CacheTile {
+    RectInt core; // level pixels this tile shows
+    RectInt rect; // level pixels it holds: the core and its border, within the level
+    Bitmap pixels;
+    uint64_t shownFrame = 0;
+};
+
+struct CacheLevel {
+    Mapping mapping; // world -> level pixels
+    int width = 0, height = 0;
+    int columns = 0, rows = 0;
+    std::vector<std::unique_ptr<CacheTile>> tiles; // columns x rows; null = not made
+    std::unordered_map<uint64_t, OwnerCache> owners;
+    CameraState state;
+    bool hasState = false;
+    uint64_t usedFrame = 0;
+};
+
+// How a view samples a level: level pixel = origin + (target pixel + 0.5) * step.
+struct CacheCopy {
+    const CacheLevel* level = nullptr;
+    double originX = 0, originY = 0, stepX = 1, stepY = 1;
+    RectInt covered; // target pixels within the view that show the level
+};
+
+class PictureCache {
+  public:
+    static constexpr int tileSize = 256;
+    static constexpr int border = 2;
+    static constexpr int largestSide = 4096;      // of the sharpest level
+    static constexpr uint64_t unusedFrames = 300; // an unused level is let go after this many frames
+
+    explicit PictureCache(const CameraPictureCache& config);
+    const CameraPictureCache& Config() const { return config; }
+
+    int LevelCount() const { return int(levels.size()); }
+    CacheLevel& Level(int i) { return levels[size_t(i)]; }
+    const CacheLevel& Level(int i) const { return levels[size_t(i)]; }
+    // The level a view at `view` (world -> its target's pixels) shows.
+    int LevelFor(const Mapping& view) const;
+    // Marks the level used this frame; levels unused for long are let go.
+    void Use(int level, uint64_t frame);
+
+    CacheCopy CopyOf(int level, const CameraState& view) const;
+    // Target pixels a changed box of the level reaches through the copy (plus a pixel).
+    RectInt BoxOnTarget(const CacheCopy& copy, const RectInt& box) const;
+    // Level pixels the copy reads (tiles and their borders included).
+    RectInt ReadRect(const CacheCopy& copy) const;
+
+    // Brings the level's tiles under `needed` (level pixels) up to date: the damaged parts of
+    // existing ones are redrawn, missing ones made; damaged tiles outside it are dropped.
+    // `draw(tile, clip)` draws the level's pieces within `clip` (level pixels) into the tile.
+    // `made` gets the areas drawn (level pixels). Then trims to the budget.
+    template <class Draw>
+    void Update(int level, const RectInt& needed, const std::vector<RectInt>& damage, bool everything,
+                uint64_t frame, Draw&& draw, std::vector<RectInt>& made);
+
+    // Copies the view from its level's tiles into `dest` within `clip`; `blend` composites.
+    // Returns the number of tiles read.
+    int CopyTo(Bitmap& dest, const RectInt& clip, const CacheCopy& copy, bool blend) const;
+
+    size_t TileBytes() const { return tileBytes; }
+    int TileCount() const;
+
+  private:
+    CacheTile* MakeTile(CacheLevel& level, int column, int row);
+    void DropTile(CacheLevel& level, size_t index);
+    // Drops every tile and what the level drew; its next use starts from nothing.
+    void ForgetLevel(CacheLevel& level);
+    void Trim(uint64_t frame);
+
+    CameraPictureCache config;
+    std::vector<CacheLevel> levels; // smallest first
+    int lastUsed = -1;
+    size_t tileBytes = 0;
+};
+
+template <class Draw>
+void PictureCache::Update(int li, const RectInt& needed, const std::vector<RectInt>& damage, bool everything,
+                          uint64_t frame, Draw&& draw, std::vector<RectInt>& made) {
+    CacheLevel& level = levels[size_t(li)];
+    if (everything)
+        for (size_t i = 0; i < level.tiles.size(); ++i)
+            DropTile(level, i);
+    for (int row = 0; row < level.rows; ++row)
+        for (int column = 0; column < level.columns; ++column) {
+            size_t index = size_t(row) * size_t(level.columns) + size_t(column);
+            CacheTile* tile = level.tiles[index].get();
+            RectInt core{column * tileSize, row * tileSize, 0, 0};
+            core.width = std::min(tileSize, level.width - core.x);
+            core.height = std::min(tileSize, level.height - core.y);
+            bool wanted = RectsOverlap(core, needed);
+            if (tile) {
+                bool damaged = false;
+                for (const RectInt& box : damage)
+                    damaged = damaged || RectsOverlap(box, tile->rect);
+                if (!damaged) {
+                    if (wanted) tile->shownFrame = frame;
+                    continue;
+                }
+                if (!wanted) {
+                    DropTile(level, index);
+                    continue;
+                }
+                for (const RectInt& box : damage) {
+                    RectInt clip = IntersectRect(box, tile->rect);
+                    if (clip.Empty()) continue;
+                    draw(*tile, clip);
+                    made.push_back(IntersectRect(clip, tile->core));
+                }
+                tile->shownFrame = frame;
+            } else if (wanted) {
+                tile = MakeTile(level, column, row);
+                draw(*tile, tile->rect);
+                made.push_back(tile->core);
+                tile->shownFrame = frame;
+            }
+        }
+    Trim(frame);
+}
+
+} // namespace Korvane::Engine::detail
