@@ -207,6 +207,7 @@ CameraRig BuildCameraRig(Camera* mainCamera, GameObject* canvas, GameObject* dra
     lensCamera->backgroundColor = mainCamera->backgroundColor;
     lensCamera->orthographicSize = 1;
     lensCamera->SetEnabled(false);
+    lensCamera->pictureSource = middle; // a copy of what the drawing camera composed
     magnifier->AddComponent<CursorScriptZoomCamera>();
     auto* lens = magnifier->AddComponent<MagnifierLens>();
     lens->output = output;

@@ -23,8 +23,8 @@ Camera::Camera(const Camera& other)
     : Behaviour(other), orthographic(other.orthographic), orthographicSize(other.orthographicSize),
       depth(other.depth), cullingMask(other.cullingMask), clearFlags(other.clearFlags),
       backgroundColor(other.backgroundColor), targetTexture(other.targetTexture), rect(other.rect),
-      pictureCache(other.pictureCache), aspectOverride(other.aspectOverride),
-      serial(detail::NextDrawSerial()) {}
+      pictureCache(other.pictureCache), pictureSource(other.pictureSource),
+      aspectOverride(other.aspectOverride), serial(detail::NextDrawSerial()) {}
 
 Camera::~Camera() {
     Unregister();

@@ -20,6 +20,10 @@
 //   composed tiles cost that copy, whatever has been drawn. Camera-space draw sources (a UI
 //   canvas on this camera) are drawn over the copy; outside worldRect the viewport shows the
 //   clear.
+// - pictureSource: a camera (without a cache of its own) that shows another camera's picture
+//   cache instead of drawing the scene: its viewport is a copy of the source's cache at the
+//   level its own zoom needs, and a change in the cache redraws what it shows of it (a
+//   magnifier). It draws the scene itself while the source is missing, disabled or uncached.
 // The camera's rotation is not used: views are axis-aligned.
 #pragma once
 
@@ -61,6 +65,7 @@ class Camera : public Behaviour {
     std::shared_ptr<RenderTexture> targetTexture;
     Rect rect{0, 0, 1, 1};
     CameraPictureCache pictureCache;
+    Ref<Camera> pictureSource;
 
     float aspect() const;
     void SetAspect(float value) { aspectOverride = value; }

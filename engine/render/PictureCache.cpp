@@ -4,7 +4,11 @@
 
 namespace Korvane::Engine::detail {
 
-PictureCache::PictureCache(const CameraPictureCache& cfg) : config(cfg) {
+namespace {
+uint64_t nextSerial = 0;
+}
+
+PictureCache::PictureCache(const CameraPictureCache& cfg) : config(cfg), serial(++nextSerial) {
     const float w = std::max(1e-3f, cfg.worldRect.width), h = std::max(1e-3f, cfg.worldRect.height);
     float sharpest = std::max(1e-3f, cfg.pixelsPerUnit);
     sharpest = std::min({sharpest, float(largestSide) / w, float(largestSide) / h});
@@ -40,18 +44,17 @@ int PictureCache::LevelFor(const Mapping& view) const {
     return int(levels.size()) - 1;
 }
 
-void PictureCache::Use(int li, uint64_t frame) {
-    if (li != lastUsed && lastUsed >= 0) {
-        // Left: what it drew no longer keeps textures alive (pictures let go of theirs). Pieces
-        // are rebuilt before they are drawn again whenever their texture changed.
-        for (auto& [serial, owner] : levels[size_t(lastUsed)].owners)
-            owner.keepTexture.reset();
-    }
-    lastUsed = li;
-    levels[size_t(li)].usedFrame = frame;
-    for (CacheLevel& level : levels)
+void PictureCache::Settle(uint64_t frame) {
+    for (CacheLevel& level : levels) {
+        if (level.usedFrame + 1 == frame) {
+            // Just left: what it drew no longer keeps textures alive (pictures let go of theirs).
+            // Pieces are rebuilt before they are drawn again whenever their texture changed.
+            for (auto& [owner, cache] : level.owners)
+                cache.keepTexture.reset();
+        }
         if (level.usedFrame + unusedFrames < frame && (level.hasState || !level.owners.empty()))
             ForgetLevel(level);
+    }
 }
 
 CacheCopy PictureCache::CopyOf(int li, const CameraState& view) const {

@@ -68,8 +68,11 @@ class PictureCache {
     const CacheLevel& Level(int i) const { return levels[size_t(i)]; }
     // The level a view at `view` (world -> its target's pixels) shows.
     int LevelFor(const Mapping& view) const;
-    // Marks the level used this frame; levels unused for long are let go.
-    void Use(int level, uint64_t frame);
+    // Marks a level used this frame; then Settle lets go of what levels unused now hold.
+    void Use(int level, uint64_t frame) { levels[size_t(level)].usedFrame = frame; }
+    void Settle(uint64_t frame);
+    // Different for every cache made: who shows one can tell a new one at the same address.
+    uint64_t Serial() const { return serial; }
 
     CacheCopy CopyOf(int level, const CameraState& view) const;
     // Target pixels a changed box of the level reaches through the copy (plus a pixel).
@@ -101,7 +104,7 @@ class PictureCache {
 
     CameraPictureCache config;
     std::vector<CacheLevel> levels; // smallest first
-    int lastUsed = -1;
+    uint64_t serial;
     size_t tileBytes = 0;
 };
 

@@ -34,8 +34,9 @@ struct CameraEntry {
     bool hasState = false;
     std::unordered_map<uint64_t, OwnerCache> owners;
     std::unique_ptr<PictureCache> cache; // with a picture cache
-    int cacheLevel = 0;                  // the level its view shows this frame
-    CacheLevel& Shown() { return cache->Level(cacheLevel); }
+    PictureCache* shown = nullptr;       // the cache its view shows this frame (its own or its source's)
+    int shownLevel = 0;                  // and the level
+    uint64_t shownSerial = 0;            // the cache it showed last frame
 };
 
 struct PieceRef {
@@ -56,7 +57,9 @@ struct TargetFrame {
     DamageTracker damage;
     bool full = false;
     bool isScreen = false;
-    CameraEntry* cacheOf = nullptr;  // a picture-cache target: the camera it belongs to
+    CameraEntry* cacheOf = nullptr; // a picture-cache target: the camera it belongs to
+    int cacheLevel = 0;             // the level drawn
+    CacheLevel* level = nullptr;
     RectInt cacheNeeded;             // level pixels its camera's view reads
     std::vector<RectInt> cacheDrawn; // level pixels drawn this frame
     std::vector<CameraEntry*> cams;
@@ -70,6 +73,9 @@ struct TargetFrame {
         isScreen = false;
         bitmap = nullptr;
         cacheOf = nullptr;
+        cacheLevel = 0;
+        level = nullptr;
+        cacheNeeded = {};
         cacheDrawn.clear();
         cams.clear();
         cameraObjects.clear();
@@ -140,16 +146,48 @@ struct RenderSystem::Impl {
         return f;
     }
 
-    // Picture caches, then render textures in drawing order, then the screen (even without a camera).
+    // Picture caches (a target for each level a view shows), then render textures in drawing
+    // order, then the screen (even without a camera).
     void GatherTargets() {
         frames.clear();
         cams = Camera::allCameras();
+        for (auto& [serial, ce] : cameras)
+            ce.shown = nullptr;
         for (Camera* c : cams) {
             if (!c->pictureCache.enabled) continue;
             CameraEntry& ce = cameras[c->CreationSerial()];
-            TargetFrame& f = NewFrame(cacheTargetBit | c->CreationSerial());
-            f.cacheOf = &ce;
-            f.cameraObjects.push_back(c);
+            if (!ce.cache || !(ce.cache->Config() == c->pictureCache))
+                ce.cache = std::make_unique<PictureCache>(c->pictureCache);
+            // Its own view, and the cameras showing its cache.
+            for (Camera* viewer : cams) {
+                const bool own = viewer == c;
+                if (!own && (viewer->pictureCache.enabled || viewer->pictureSource.Get() != c)) continue;
+                CameraEntry& ve = own ? ce : cameras[viewer->CreationSerial()];
+                int tw = viewer->targetTexture ? viewer->targetTexture->width() : screen.width;
+                int th = viewer->targetTexture ? viewer->targetTexture->height() : screen.height;
+                CameraState view = ViewOf(*viewer, tw, th, !viewer->targetTexture);
+                ve.shown = ce.cache.get();
+                ve.shownLevel = ce.cache->LevelFor(view.mapping);
+                RectInt needed = ce.cache->ReadRect(ce.cache->CopyOf(ve.shownLevel, view));
+                TargetFrame* f = nullptr;
+                for (TargetFrame* g : frames)
+                    if (g->cacheOf == &ce && g->cacheLevel == ve.shownLevel) f = g;
+                if (!f) {
+                    f = &NewFrame(cacheTargetBit | (c->CreationSerial() * 4 + uint64_t(ve.shownLevel)));
+                    f->cacheOf = &ce;
+                    f->cacheLevel = ve.shownLevel;
+                    f->cameraObjects.push_back(c);
+                }
+                f->cacheNeeded = f->cacheNeeded.Empty() ? needed
+                                 : needed.Empty()       ? f->cacheNeeded
+                                                        : UnionRect(f->cacheNeeded, needed);
+            }
+        }
+        // A camera that starts or stops showing a cache (or shows a new one) redraws its viewport.
+        for (auto& [serial, ce] : cameras) {
+            uint64_t now = ce.shown ? ce.shown->Serial() : 0;
+            if (now != ce.shownSerial) ce.hasState = false;
+            ce.shownSerial = now;
         }
         for (Camera* c : cams) {
             uint64_t id = c->targetTexture ? c->targetTexture->id() : 0;
@@ -219,19 +257,9 @@ struct RenderSystem::Impl {
             Camera* cam = tf.cameraObjects[0];
             tf.cameraObjects.clear();
             CameraEntry& ce = *tf.cacheOf;
-            const CameraPictureCache& cfg = cam->pictureCache;
-            if (!ce.cache || !(ce.cache->Config() == cfg)) {
-                ce.cache = std::make_unique<PictureCache>(cfg);
-                ce.hasState = false; // what the viewport shows moved: redraw all of it
-            }
-            // The level the camera's view needs this frame, and what of it the view reads.
-            int tw = cam->targetTexture ? cam->targetTexture->width() : screen.width;
-            int th = cam->targetTexture ? cam->targetTexture->height() : screen.height;
-            CameraState view = ViewOf(*cam, tw, th, !cam->targetTexture);
-            ce.cacheLevel = ce.cache->LevelFor(view.mapping);
-            ce.cache->Use(ce.cacheLevel, frameNumber);
-            tf.cacheNeeded = ce.cache->ReadRect(ce.cache->CopyOf(ce.cacheLevel, view));
-            CacheLevel& level = ce.Shown();
+            ce.cache->Use(tf.cacheLevel, frameNumber);
+            CacheLevel& level = ce.cache->Level(tf.cacheLevel);
+            tf.level = &level;
             tf.bitmap = nullptr; // tiles, drawn by ComposeCache
             tf.width = level.width;
             tf.height = level.height;
@@ -314,9 +342,9 @@ struct RenderSystem::Impl {
             CameraEntry& ce = *tf.cams[ci];
             Camera* cam = tf.cameraObjects[ci];
             bool intoCache = tf.cacheOf != nullptr;
-            bool showsCache = !intoCache && ce.cache != nullptr;
-            const CameraState& cs = intoCache ? ce.Shown().state : ce.state;
-            auto& owners = intoCache ? ce.Shown().owners : ce.owners;
+            bool showsCache = !intoCache && ce.shown != nullptr;
+            const CameraState& cs = intoCache ? tf.level->state : ce.state;
+            auto& owners = intoCache ? tf.level->owners : ce.owners;
             Rect view = intoCache ? ce.cache->Config().worldRect : cam->WorldView();
             auto& list = tf.camPieces[ci];
             if (!showsCache) {
@@ -418,14 +446,14 @@ struct RenderSystem::Impl {
     // A cache that changed dirties what its camera shows of it.
     void AddCacheDamage(TargetFrame& tf) {
         for (CameraEntry* ce : tf.cams) {
-            if (!ce->cache || !ce->hasState) continue;
-            CacheCopy copy = ce->cache->CopyOf(ce->cacheLevel, ce->state);
+            if (!ce->shown || !ce->hasState) continue;
+            CacheCopy copy = ce->shown->CopyOf(ce->shownLevel, ce->state);
             for (TargetFrame* f : frames)
-                if (f->cacheOf == ce) {
+                if (f->cacheOf && f->cacheOf->cache.get() == ce->shown && f->cacheLevel == ce->shownLevel) {
                     for (const RectInt& b : f->damage.Boxes())
-                        tf.damage.Add(ce->cache->BoxOnTarget(copy, b));
+                        tf.damage.Add(ce->shown->BoxOnTarget(copy, b));
                     for (const RectInt& b : f->cacheDrawn)
-                        tf.damage.Add(ce->cache->BoxOnTarget(copy, b));
+                        tf.damage.Add(ce->shown->BoxOnTarget(copy, b));
                 }
         }
     }
@@ -511,8 +539,8 @@ struct RenderSystem::Impl {
                 RectInt v = IntersectRect(r, cs.viewport);
                 if (v.Empty()) continue;
                 camDrew[c] = true;
-                bool showsCache = ce.cache != nullptr;
-                if (showsCache) copy = ce.cache->CopyOf(ce.cacheLevel, cs);
+                bool showsCache = ce.shown != nullptr;
+                if (showsCache) copy = ce.shown->CopyOf(ce.shownLevel, cs);
                 if (cs.clear == CameraClearFlags::SolidColor &&
                     !(showsCache && IntersectRect(v, copy.covered) == v))
                     Raster::Fill(bitmap, v, cs.background);
@@ -520,7 +548,7 @@ struct RenderSystem::Impl {
                     RectInt shown = IntersectRect(v, copy.covered);
                     if (!shown.Empty()) {
                         // One copy, however many tiles it reads.
-                        ce.cache->CopyTo(bitmap, shown, copy, cs.clear != CameraClearFlags::SolidColor);
+                        ce.shown->CopyTo(bitmap, shown, copy, cs.clear != CameraClearFlags::SolidColor);
                         ++stats.piecesDrawn;
                     }
                 }
@@ -546,12 +574,12 @@ struct RenderSystem::Impl {
         if (t.full) t.damage.AddEverything();
         t.damage.Merge();
         CameraEntry& ce = *t.cacheOf;
-        const CameraState& cs = ce.Shown().state;
+        const CameraState& cs = t.level->state;
         const uint32_t clear = cs.clear == CameraClearFlags::SolidColor ? cs.background : 0;
         auto& pieces = t.camPieces[0];
         int drawnBefore = stats.piecesDrawn;
         ce.cache->Update(
-            ce.cacheLevel, t.cacheNeeded, t.damage.Boxes(), t.full, frameNumber,
+            t.cacheLevel, t.cacheNeeded, t.damage.Boxes(), t.full, frameNumber,
             [&](CacheTile& tile, const RectInt& clip) {
                 ++stats.dirtyRects;
                 stats.dirtyPixels += int64_t(clip.width) * clip.height;
@@ -568,6 +596,8 @@ struct RenderSystem::Impl {
     }
 
     void ForgetUnusedTargets() {
+        for (auto& [serial, ce] : cameras)
+            if (ce.cache) ce.cache->Settle(frameNumber);
         for (auto it = targets.begin(); it != targets.end();) {
             if (it->second.seenFrame != frameNumber)
                 it = targets.erase(it); // drawn into again later: starts fresh

@@ -99,7 +99,11 @@ double PageRaster::ShownScale() const {
         if (centre.x + halfW < view.xMin() || centre.x - halfW > view.xMax() ||
             centre.y + halfH < view.yMin() || centre.y - halfH > view.yMax())
             continue;
-        best = std::max(best, double(camera->PixelsPerUnit()) * double(unitsPerDocPixel));
+        // A camera showing another's picture cache sees no more than that cache holds.
+        double ppu = camera->PixelsPerUnit();
+        if (const Camera* source = camera->pictureSource.Get(); source && source->pictureCache.enabled)
+            ppu = std::min(ppu, double(source->pictureCache.pixelsPerUnit));
+        best = std::max(best, ppu * double(unitsPerDocPixel));
     }
     return std::isfinite(best) ? best : 0;
 }

@@ -437,7 +437,7 @@ static void RandomChangesMatchAFullRedraw(bool cached) {
         live(lines);
         int ops = pick(4); // 0 = an idle frame
         for (int k = 0; k < ops; ++k) {
-            int op = pick(cached ? 21 : 20);
+            int op = pick(cached ? 22 : 20);
             if (!sprites.empty() && op < 7) {
                 SpriteRenderer* sr = sprites[size_t(pick(int(sprites.size())))].Get();
                 Transform* t = sr->transform();
@@ -526,6 +526,11 @@ static void RandomChangesMatchAFullRedraw(bool cached) {
                         main->pictureCache.enabled = false;
                     else
                         cacheMain();
+                    break;
+                case 21: // the texture camera shows the main camera's cache, or draws itself
+                    toTexture->pictureSource = pick(2) ? main : nullptr;
+                    toTexture->orthographicSize = uni(1, 5);
+                    toTexture->transform()->localPosition = {uni(-3, 3), uni(-3, 3), -10};
                     break;
                 }
             }
@@ -771,4 +776,40 @@ TEST(RenderSystem, PictureCacheMakesOnlyTheTilesAViewShows) {
     s.Step();
     EXPECT_EQ(s.Frame(), usual);
     EXPECT_EQ(s.renderer->LastFrameStats().cacheBytes, usualLevel) << "the zoomed tiles let go";
+}
+
+// A camera showing another camera's picture cache (a magnifier): it shows what the source
+// composed, moving it costs one copy, a stroke growing under it reaches it, and without the
+// source's cache it draws the scene itself again.
+TEST(RenderSystem, PictureSourceShowsAnotherCamerasCache) {
+    Scene s(200, 100);
+    Camera* cam = MakeCamera(5, {0, 0, 0, 1});
+    cam->pictureCache.enabled = true;
+    cam->pictureCache.worldRect = {-10, -5, 20, 10};
+    cam->pictureCache.pixelsPerUnit = 40;
+    cam->pictureCache.smallPixelsPerUnit = 10;
+    MakeSprite(WhiteSquare(20), {3, 2, 0}, {1, 0, 0, 1}); // 2x2 units around (3, 2)
+    Camera* lens = MakeCamera(1, {1, 1, 1, 1}, "Lens");   // 20 pixels per unit
+    lens->gameObject()->tag = "Untagged";
+    lens->transform()->localPosition = {3, 2, -10};
+    lens->targetTexture = RenderTexture::Create(40, 40);
+    lens->pictureSource = cam;
+    s.Step();
+    auto lensAt = [&](int x, int y) { return At(s.renderer->ReadRenderTexture(*lens->targetTexture), x, y); };
+    EXPECT_TRUE(Near(lensAt(20, 20), {255, 0, 0, 255}, 2));
+
+    lens->transform()->localPosition = {2.5f, 2, -10};
+    s.Step();
+    EXPECT_EQ(s.renderer->LastFrameStats().piecesDrawn, 1) << "one copy, no scene pieces";
+    EXPECT_TRUE(Near(lensAt(4, 20), {0, 0, 0, 255}, 2)) << "the source's clear, at (1.7, 2)";
+
+    MakeLine({{2.2f, 1.5f, 0}, {2.4f, 1.5f, 0}}, 0.2f, {1, 1, 0, 1}, 2, 5);
+    s.Step();
+    EXPECT_TRUE(Near(lensAt(16, 30), {255, 255, 0, 255}, 8)) << "the stroke at (2.3, 1.5)";
+    EXPECT_LT(s.renderer->LastFrameStats().dirtyPixels, 200 * 100 / 4);
+
+    cam->pictureCache.enabled = false;
+    s.Step();
+    EXPECT_TRUE(Near(lensAt(20, 20), {255, 0, 0, 255}, 2));
+    EXPECT_TRUE(Near(lensAt(4, 20), {255, 255, 255, 255}, 2)) << "its own clear: it draws itself";
 }
