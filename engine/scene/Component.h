@@ -52,6 +52,9 @@ class Component : public Object {
     virtual void OnEnable() {}
     virtual void OnDisable() {}
     virtual void OnDestroy() {}
+    // Where or how the object shows changed: its pose (or an ancestor's), parent or layer.
+    // Renderers mark themselves changed; called only while placementWatchers > 0.
+    virtual void OnPlacementChanged() {}
 
   private:
     friend class World;
@@ -103,6 +106,9 @@ class Behaviour : public Component {
 };
 
 namespace detail {
+// Systems that want OnPlacementChanged calls (the render systems); none = no calls at all.
+inline int placementWatchers = 0;
+
 enum FrameHook : uint8_t { HookStart = 1, HookUpdate = 2, HookLateUpdate = 4 };
 // A class inherits Behaviour's own member unless it (or a base between) declares its own.
 template <class T> constexpr uint8_t FrameHooksOf() {

@@ -265,9 +265,9 @@ TEST_F(LifecycleTest, TransformWorldValuesAndReparenting) {
     EXPECT_EQ(c->transform()->lossyScale(), Vector3(2, 2, 1));
     c->transform()->SetParent(nullptr, true);
     EXPECT_NEAR(c->transform()->position().y, 2, 1e-5);
-    EXPECT_NEAR(c->transform()->localScale.x, 2, 1e-5);
+    EXPECT_NEAR(c->transform()->localScale->x, 2, 1e-5);
     c->transform()->SetParent(p->transform(), false);
-    EXPECT_NEAR(c->transform()->localPosition.y, 2, 1e-5)
+    EXPECT_NEAR(c->transform()->localPosition->y, 2, 1e-5)
         << "local values kept when world position does not stay";
 }
 
