@@ -6,7 +6,8 @@
 // - BM_CameraPanFrame/<heavy>: a right-button drag sweeping 10 px a frame to and fro, zoomed in.
 // - BM_DrawFrame/<lens>: a crayon stroke growing by a point every frame, with the magnifier lens
 //   shown (1, as while drawing) or hidden (0).
-// Counters: the frame time's min, median and p99 over the run, in milliseconds.
+// Counters: the frame time's min, median and p99 over the run, in milliseconds; the pieces drawn
+// and the pixels redrawn (thousands) per frame, on average.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -141,6 +142,7 @@ struct GameScreen {
 // `between` runs first in each iteration, untimed; it returns true when it had work to do.
 template <class F, class B> void TimeFrames(benchmark::State& state, F&& frame, B&& between) {
     std::vector<double> ms;
+    double pieces = 0, pixels = 0;
     for (auto _ : state) {
         state.PauseTiming();
         between();
@@ -149,8 +151,14 @@ template <class F, class B> void TimeFrames(benchmark::State& state, F&& frame, 
         frame();
         ms.push_back(
             std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());
+        if (const RenderSystem* render = RenderSystem::Current()) {
+            pieces += render->LastFrameStats().piecesDrawn;
+            pixels += double(render->LastFrameStats().dirtyPixels);
+        }
     }
     if (ms.empty()) return;
+    state.counters["pieces"] = pieces / double(ms.size());
+    state.counters["kpixels"] = pixels / double(ms.size()) / 1000;
     std::sort(ms.begin(), ms.end());
     state.counters["min_ms"] = ms.front();
     state.counters["median_ms"] = ms[ms.size() / 2];

@@ -5,6 +5,7 @@
 #include <map>
 #include <string>
 
+#include "content/scenes/DrawAreaScissor.h"
 #include "content/scenes/MagnifierLens.h"
 #include "content/scenes/Scenes.h"
 #include "engine/core/Log.h"
@@ -138,6 +139,16 @@ CameraRig BuildCameraRig(Camera* mainCamera, GameObject* canvas, GameObject* dra
     middle->cullingMask = ~uiMask;
     middle->depth = 0;
     rig.drawCamera = middle;
+    // It draws only the drawing area, so a zoom or pan frame redraws that and not the translucent
+    // panels around it; the still backdrop below fills what the panels lie over.
+    middleObject->AddComponent<DrawAreaScissor>()->area = drawArea->GetComponent<RectTransform>();
+    GameObject* backdropObject = GameObject::Create("Backdrop");
+    backdropObject->transform()->localPosition = mainCamera->transform()->position();
+    Camera* backdrop = backdropObject->AddComponent<Camera>();
+    backdrop->orthographicSize = mainCamera->orthographicSize;
+    backdrop->backgroundColor = mainCamera->backgroundColor;
+    backdrop->cullingMask = 0;
+    backdrop->depth = -1;
 
     Ref<CameraScriptZoom> zoom = GameObject::Create("CameraZoom")->AddComponent<CameraScriptZoom>();
     zoom->targetCamera = middle;

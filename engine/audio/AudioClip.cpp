@@ -18,6 +18,16 @@ std::shared_ptr<AudioClip> Fail(const std::string& path, const std::string& reas
     return nullptr;
 }
 
+// WAV (RIFF/WAVE) or Ogg by the first bytes; leaves the source where it was.
+bool IsWavOrOgg(SDL_RWops* source) {
+    const Sint64 start = SDL_RWtell(source);
+    Uint8 head[12] = {};
+    const size_t got = SDL_RWread(source, head, 1, sizeof head);
+    SDL_RWseek(source, start, RW_SEEK_SET);
+    return (got >= 4 && std::memcmp(head, "OggS", 4) == 0) ||
+           (got == 12 && std::memcmp(head, "RIFF", 4) == 0 && std::memcmp(head + 8, "WAVE", 4) == 0);
+}
+
 // A WAV file whose chunks claim more bytes than it holds: the decoder would allocate what the
 // header claims (gigabytes for a broken header) before finding the data missing. Leaves the
 // source where it was; anything that is not RIFF/WAVE passes.
@@ -73,6 +83,7 @@ std::shared_ptr<AudioClip> AudioClip::Decode(SDL_RWops* source, const std::strin
         SDL_RWops* rw;
         ~Closer() { SDL_RWclose(rw); }
     } closer{source};
+    if (!IsWavOrOgg(source)) return Fail(where, "not a WAV or Ogg file");
     if (std::string why; !WavChunksFit(source, why))
         return Fail(where, "the file is cut short or broken: " + why);
     std::shared_ptr<AudioClip> clip(new AudioClip());

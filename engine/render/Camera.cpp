@@ -23,7 +23,7 @@ Camera::Camera(const Camera& other)
     : Behaviour(other), orthographic(other.orthographic), orthographicSize(other.orthographicSize),
       depth(other.depth), cullingMask(other.cullingMask), clearFlags(other.clearFlags),
       backgroundColor(other.backgroundColor), targetTexture(other.targetTexture), rect(other.rect),
-      pictureCache(other.pictureCache), pictureSource(other.pictureSource),
+      scissorRect(other.scissorRect), pictureCache(other.pictureCache), pictureSource(other.pictureSource),
       aspectOverride(other.aspectOverride), serial(detail::NextDrawSerial()) {}
 
 Camera::~Camera() {
@@ -54,13 +54,27 @@ int Camera::TargetHeight() const {
     return targetTexture ? targetTexture->height() : Screen::height();
 }
 
-Rect Camera::pixelRect() const {
-    float tw = float(std::max(0, TargetWidth())), th = float(std::max(0, TargetHeight()));
+namespace {
+// A normalised rectangle in target pixels, clamped to the target, rounded to whole pixels.
+Rect ToPixels(const Rect& r, int width, int height) {
+    float tw = float(std::max(0, width)), th = float(std::max(0, height));
     auto clamp01 = [](float v) { return std::isfinite(v) ? Mathf::Clamp01(v) : 0.0f; };
-    float x0 = std::round(clamp01(rect.x) * tw), y0 = std::round(clamp01(rect.y) * th);
-    float x1 = std::round(clamp01(rect.x + rect.width) * tw),
-          y1 = std::round(clamp01(rect.y + rect.height) * th);
+    float x0 = std::round(clamp01(r.x) * tw), y0 = std::round(clamp01(r.y) * th);
+    float x1 = std::round(clamp01(r.x + r.width) * tw), y1 = std::round(clamp01(r.y + r.height) * th);
     return {x0, y0, std::max(0.0f, x1 - x0), std::max(0.0f, y1 - y0)};
+}
+} // namespace
+
+Rect Camera::pixelRect() const {
+    return ToPixels(rect, TargetWidth(), TargetHeight());
+}
+
+Rect Camera::drawnPixelRect() const {
+    const Rect view = pixelRect(), cut = ToPixels(scissorRect, TargetWidth(), TargetHeight());
+    const float x0 = std::max(view.x, cut.x), y0 = std::max(view.y, cut.y);
+    const float x1 = std::min(view.xMax(), cut.xMax()), y1 = std::min(view.yMax(), cut.yMax());
+    if (x1 <= x0 || y1 <= y0) return {x0, y0, 0, 0};
+    return {x0, y0, x1 - x0, y1 - y0};
 }
 
 float Camera::aspect() const {

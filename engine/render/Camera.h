@@ -4,6 +4,10 @@
 //   2 * orthographicSize * aspect. aspect follows the viewport's pixel shape unless set.
 // - rect is the viewport within the target, normalised, bottom-left origin (0,0,1,1 = all);
 //   pixelRect() is the same in target pixels, bottom-left origin.
+// - scissorRect (normalised like rect, in target terms) limits what the camera draws and clears
+//   to where it meets the viewport; the view, its mapping and the screen <-> world conversions
+//   follow rect alone. A view move then redraws only the scissored part (e.g. the free middle
+//   under a still UI). drawnPixelRect() is the drawn part in target pixels.
 // - Screen points are target pixels with a bottom-left origin, like Input.mousePosition; their z
 //   is the distance in front of the camera (world z = camera z + screen z).
 // - Cameras draw in increasing depth (ties: the camera created first draws first); cameras with
@@ -64,6 +68,7 @@ class Camera : public Behaviour {
     Color backgroundColor{0.19f, 0.30f, 0.47f, 1};
     std::shared_ptr<RenderTexture> targetTexture;
     Rect rect{0, 0, 1, 1};
+    Rect scissorRect{0, 0, 1, 1};
     CameraPictureCache pictureCache;
     Ref<Camera> pictureSource;
 
@@ -76,6 +81,8 @@ class Camera : public Behaviour {
     int TargetHeight() const;
     // Viewport in target pixels, bottom-left origin, rounded to whole pixels.
     Rect pixelRect() const;
+    // The part of pixelRect() inside scissorRect, whole pixels; empty when they do not meet.
+    Rect drawnPixelRect() const;
     int pixelWidth() const { return static_cast<int>(pixelRect().width); }
     int pixelHeight() const { return static_cast<int>(pixelRect().height); }
     // Screen pixels per world unit, vertically (and horizontally unless aspect is overridden).

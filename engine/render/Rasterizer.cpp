@@ -139,6 +139,21 @@ inline uint32_t SampleAt(const Bitmap& t, double x, double y) {
 }
 
 // Premultiplied texel times a straight colour.
+// A straight-alpha colour premultiplied once, to multiply many texels by.
+struct Tint {
+    uint32_t a = 255, r = 255, g = 255, b = 255;
+    bool white = true;
+    explicit Tint(Color32 c)
+        : a(c.a), r(Div255(uint32_t(c.r) * c.a)), g(Div255(uint32_t(c.g) * c.a)),
+          b(Div255(uint32_t(c.b) * c.a)), white(c.r == 255 && c.g == 255 && c.b == 255 && c.a == 255) {}
+    // Premultiplied texel times the colour; the same as Modulate(texel, colour).
+    uint32_t operator()(uint32_t texel) const {
+        if (white) return texel;
+        return Div255((texel >> 24) * a) << 24 | Div255(((texel >> 16) & 255) * r) << 16 |
+               Div255(((texel >> 8) & 255) * g) << 8 | Div255((texel & 255) * b);
+    }
+};
+
 inline uint32_t Modulate(uint32_t texel, Color32 c) {
     if (c.r == 255 && c.g == 255 && c.b == 255 && c.a == 255) return texel;
     uint32_t ta = texel >> 24, tr = (texel >> 16) & 255, tg = (texel >> 8) & 255, tb = texel & 255;
@@ -171,6 +186,68 @@ void Walk(const RasterVertex& a, const RasterVertex& b, const RasterVertex& c, i
         if (x0 < x1) fill(y, x0, x1);
     }
 }
+
+#if defined(__SSE2__)
+// Bilinear, one tint, source-over: four pixels at a time with the scalar path's exact arithmetic
+// (Lerp, Tint, Over), so a pixel comes out the same whichever path drew it. Returns where the
+// scalar path goes on.
+int BilinearSpan4(uint32_t* row, int x, int x1, const Bitmap& t, int64_t u0, int64_t v0, int64_t dU,
+                  int64_t dV, const Tint& tint) {
+    const int lastX = t.width - 1, lastY = t.height - 1;
+    const __m128i zero = _mm_setzero_si128(), c256 = _mm_set1_epi16(256), bias = _mm_set1_epi16(128),
+                  full = _mm_set1_epi16(255);
+    const __m128i tintLanes = _mm_set_epi16(short(tint.a), short(tint.r), short(tint.g), short(tint.b),
+                                            short(tint.a), short(tint.r), short(tint.g), short(tint.b));
+    auto lerp = [&](__m128i a, __m128i b, __m128i f) { // (a * (256 - f) + b * f) >> 8
+        return _mm_srli_epi16(
+            _mm_add_epi16(_mm_mullo_epi16(a, _mm_sub_epi16(c256, f)), _mm_mullo_epi16(b, f)), 8);
+    };
+    auto div255 = [&](__m128i v) { // as Div255: (v + 128 + ((v + 128) >> 8)) >> 8
+        __m128i b = _mm_add_epi16(v, bias);
+        return _mm_srli_epi16(_mm_add_epi16(b, _mm_srli_epi16(b, 8)), 8);
+    };
+    auto div255Pair = [&](__m128i v) { // as Div255Pair: (v + 128 + (v >> 8)) >> 8
+        return _mm_srli_epi16(_mm_add_epi16(_mm_add_epi16(v, bias), _mm_srli_epi16(v, 8)), 8);
+    };
+    for (; x + 4 <= x1; x += 4) {
+        alignas(16) uint32_t tl[4], tr[4], bl[4], br[4];
+        short fu[4], fv[4];
+        for (int k = 0; k < 4; ++k) {
+            int64_t U = u0 + dU * (x + k), V = v0 + dV * (x + k);
+            int64_t iu = U >> 16, iv = V >> 16;
+            fu[k] = short(uint32_t(U >> 8) & 255), fv[k] = short(uint32_t(V >> 8) & 255);
+            int xa = int(std::clamp<int64_t>(iu, 0, lastX)), xb = int(std::clamp<int64_t>(iu + 1, 0, lastX));
+            int ya = int(std::clamp<int64_t>(iv, 0, lastY)), yb = int(std::clamp<int64_t>(iv + 1, 0, lastY));
+            const uint32_t* r0 = t.Row(ya);
+            const uint32_t* r1 = t.Row(yb);
+            tl[k] = r0[xa], tr[k] = r0[xb], bl[k] = r1[xa], br[k] = r1[xb];
+        }
+        __m128i TL = _mm_load_si128(reinterpret_cast<const __m128i*>(tl));
+        __m128i TR = _mm_load_si128(reinterpret_cast<const __m128i*>(tr));
+        __m128i BL = _mm_load_si128(reinterpret_cast<const __m128i*>(bl));
+        __m128i BR = _mm_load_si128(reinterpret_cast<const __m128i*>(br));
+        __m128i D = _mm_loadu_si128(reinterpret_cast<const __m128i*>(row + x));
+        __m128i halves[2];
+        for (int h = 0; h < 2; ++h) {
+            auto unpack = [&](__m128i v) {
+                return h ? _mm_unpackhi_epi8(v, zero) : _mm_unpacklo_epi8(v, zero);
+            };
+            int k = 2 * h;
+            __m128i FU =
+                _mm_set_epi16(fu[k + 1], fu[k + 1], fu[k + 1], fu[k + 1], fu[k], fu[k], fu[k], fu[k]);
+            __m128i FV =
+                _mm_set_epi16(fv[k + 1], fv[k + 1], fv[k + 1], fv[k + 1], fv[k], fv[k], fv[k], fv[k]);
+            __m128i texel = lerp(lerp(unpack(TL), unpack(TR), FU), lerp(unpack(BL), unpack(BR), FU), FV);
+            if (!tint.white) texel = div255(_mm_mullo_epi16(texel, tintLanes));
+            __m128i srcAlpha = _mm_shufflehi_epi16(_mm_shufflelo_epi16(texel, 0xFF), 0xFF);
+            halves[h] =
+                _mm_add_epi16(texel, div255Pair(_mm_mullo_epi16(unpack(D), _mm_sub_epi16(full, srcAlpha))));
+        }
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(row + x), _mm_packus_epi16(halves[0], halves[1]));
+    }
+    return x;
+}
+#endif
 
 void DrawTriangle(Bitmap& bitmap, const RectInt& clip, RasterVertex a, RasterVertex b, RasterVertex c,
                   const TextureView* tex) {
@@ -248,7 +325,7 @@ void DrawTriangle(Bitmap& bitmap, const RectInt& clip, RasterVertex a, RasterVer
         pa.Set(a.color.a, b.color.a, c.color.a, a, b, c, invArea);
     }
     Color32 tint = a.color;
-    const bool white = tint.r == 255 && tint.g == 255 && tint.b == 255 && tint.a == 255;
+    const Tint tinted(tint);
     // Texel coordinates in 1/65536ths, from the triangle's planes at each pixel (so a pixel's
     // sample never depends on where its span starts).
     const Bitmap& t = *texture;
@@ -262,7 +339,11 @@ void DrawTriangle(Bitmap& bitmap, const RectInt& clip, RasterVertex a, RasterVer
         const int64_t v0 = std::llround((double(pv.Row(y)) * th - 0.5) * 65536.0);
         float rr = 0, rg = 0, rb = 0, ra = 0;
         if (!flat) rr = pr.Row(y), rg = pg.Row(y), rb = pb.Row(y), ra = pa.Row(y);
-        for (int x = x0; x < x1; ++x) {
+        int x = x0;
+#if defined(__SSE2__)
+        if (bilinear && flat) x = BilinearSpan4(row, x0, x1, t, u0, v0, dU, dV, tinted);
+#endif
+        for (; x < x1; ++x) {
             int64_t U = u0 + dU * x, V = v0 + dV * x;
             uint32_t texel;
             if (bilinear) {
@@ -282,7 +363,7 @@ void DrawTriangle(Bitmap& bitmap, const RectInt& clip, RasterVertex a, RasterVer
             }
             uint32_t src;
             if (flat) {
-                src = white ? texel : Modulate(texel, tint);
+                src = tinted(texel);
             } else {
                 float fx = float(x);
                 src = Modulate(texel, Color32{Byte(rr + pr.dx * fx), Byte(rg + pg.dx * fx),
@@ -335,7 +416,14 @@ class Coverage {
                 Carry(r - y0, sign * (std::min(b.y, (r + 1) << 8) - std::max(a.y, r << 8)));
             return;
         }
-        double slope = double(b.x - a.x) / double(b.y - a.y);
+        // x per y (rows) and y per x (columns cut within a row), from one division.
+        const double dx = double(b.x - a.x), dy = double(b.y - a.y);
+        double slope = 0, inverse = 0;
+        if (dx != 0) {
+            double r = 1.0 / (dx * dy);
+            slope = dx * dx * r;
+            inverse = dy * dy * r;
+        }
         auto xAt = [&](int y) {
             return y == a.y ? a.x : y == b.y ? b.x : a.x + int32_t(double(y - a.y) * slope);
         };
@@ -344,7 +432,7 @@ class Coverage {
         for (int r = rowFirst; r <= rowLast; ++r) {
             int yb = std::min(b.y, (r + 1) << 8);
             int xb = xAt(yb);
-            RowSegment(r - y0, xa, ya - (r << 8), xb, yb - (r << 8), sign);
+            RowSegment(r - y0, xa, ya - (r << 8), xb, yb - (r << 8), sign, inverse);
             xa = xb;
             ya = yb;
         }
@@ -367,6 +455,13 @@ class Coverage {
                     bits &= bits - 1;
                     int start = block * blockSize, end = std::min(start + blockSize, stride);
                     if (sum != 0) FillCovered(out, x, std::min(start, w), Alpha(sum), argb, opaque);
+#if defined(__SSE2__)
+                    if (start + blockSize <= w) { // the usual case: a whole block, all at once
+                        sum = SweepBlock(r + start, out + start, sum, argb);
+                        x = start + blockSize;
+                        continue;
+                    }
+#endif
                     uint32_t alphas[blockSize];
                     for (int i = start; i < end; ++i) {
                         sum += r[i];
@@ -374,12 +469,8 @@ class Coverage {
                         alphas[i - start] = Alpha(sum);
                     }
                     int stop = std::min(end, w);
-                    if (stop - start == blockSize) {
-                        BlendBlock(out + start, alphas, argb);
-                    } else {
-                        for (int i = start; i < stop; ++i)
-                            Blend(out[i], alphas[i - start], argb, opaque);
-                    }
+                    for (int i = start; i < stop; ++i)
+                        Blend(out[i], alphas[i - start], argb, opaque);
                     x = stop;
                 }
             }
@@ -403,32 +494,50 @@ class Coverage {
         px = c + Scale(px, 255 - (c >> 24));
     }
 
-    // Blend for a whole block: the same arithmetic, all pixels at once (no branch on coverage).
-    static void BlendBlock(uint32_t* out, const uint32_t* alphas, uint32_t argb) {
 #if defined(__SSE2__)
+    // Eight pixels of a row: running sums of the cells (cleared), coverage, blend, as the scalar
+    // path does them. Returns the running sum after the block.
+    static int32_t SweepBlock(int32_t* cells, uint32_t* out, int32_t sum, uint32_t argb) {
+        static_assert(blockSize == 8);
+        __m128i lo = _mm_loadu_si128(reinterpret_cast<const __m128i*>(cells));
+        __m128i hi = _mm_loadu_si128(reinterpret_cast<const __m128i*>(cells + 4));
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(cells), _mm_setzero_si128());
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(cells + 4), _mm_setzero_si128());
+        lo = _mm_add_epi32(lo, _mm_slli_si128(lo, 4));
+        lo = _mm_add_epi32(lo, _mm_slli_si128(lo, 8));
+        hi = _mm_add_epi32(hi, _mm_slli_si128(hi, 4));
+        hi = _mm_add_epi32(hi, _mm_slli_si128(hi, 8));
+        lo = _mm_add_epi32(lo, _mm_set1_epi32(sum));
+        hi = _mm_add_epi32(hi, _mm_shuffle_epi32(lo, 0xFF));
+        int32_t after = _mm_cvtsi128_si32(_mm_shuffle_epi32(hi, 0xFF));
+        auto coverage = [](__m128i v) { // |v| >> 9
+            __m128i sign = _mm_srai_epi32(v, 31);
+            return _mm_srli_epi32(_mm_sub_epi32(_mm_xor_si128(v, sign), sign), 9);
+        };
+        // Eight alphas, 0..255 (packing saturates what is beyond).
+        __m128i alpha = _mm_min_epi16(_mm_packs_epi32(coverage(lo), coverage(hi)), _mm_set1_epi16(255));
         const __m128i zero = _mm_setzero_si128(), bias = _mm_set1_epi16(128), full = _mm_set1_epi16(255);
         const __m128i color = _mm_unpacklo_epi8(_mm_set1_epi32(int(argb)), zero);
-        auto div255 = [&](__m128i x) { // as Div255Pair: (x + 128 + (x >> 8)) >> 8
-            return _mm_srli_epi16(_mm_add_epi16(_mm_add_epi16(x, bias), _mm_srli_epi16(x, 8)), 8);
+        auto div255 = [&](__m128i v) { // as Div255Pair: (v + 128 + (v >> 8)) >> 8
+            return _mm_srli_epi16(_mm_add_epi16(_mm_add_epi16(v, bias), _mm_srli_epi16(v, 8)), 8);
         };
-        auto half = [&](__m128i dst, uint32_t a0, uint32_t a1) {
-            __m128i a = _mm_set_epi16(short(a1), short(a1), short(a1), short(a1), short(a0), short(a0),
-                                      short(a0), short(a0));
+        auto two = [&](__m128i dst, __m128i a) { // two pixels, each alpha in all four of its lanes
             __m128i src = div255(_mm_mullo_epi16(color, a));
             __m128i srcAlpha = _mm_shufflehi_epi16(_mm_shufflelo_epi16(src, 0xFF), 0xFF);
             return _mm_add_epi16(src, div255(_mm_mullo_epi16(dst, _mm_sub_epi16(full, srcAlpha))));
         };
-        for (int i = 0; i < blockSize; i += 4) {
-            __m128i d = _mm_loadu_si128(reinterpret_cast<const __m128i*>(out + i));
-            __m128i lo = half(_mm_unpacklo_epi8(d, zero), alphas[i], alphas[i + 1]);
-            __m128i hi = half(_mm_unpackhi_epi8(d, zero), alphas[i + 2], alphas[i + 3]);
-            _mm_storeu_si128(reinterpret_cast<__m128i*>(out + i), _mm_packus_epi16(lo, hi));
+        __m128i a03 = _mm_unpacklo_epi16(alpha, alpha), a47 = _mm_unpackhi_epi16(alpha, alpha);
+        const __m128i quads[4] = {_mm_unpacklo_epi32(a03, a03), _mm_unpackhi_epi32(a03, a03),
+                                  _mm_unpacklo_epi32(a47, a47), _mm_unpackhi_epi32(a47, a47)};
+        for (int k = 0; k < 2; ++k) {
+            __m128i d = _mm_loadu_si128(reinterpret_cast<const __m128i*>(out + 4 * k));
+            __m128i p01 = two(_mm_unpacklo_epi8(d, zero), quads[2 * k]);
+            __m128i p23 = two(_mm_unpackhi_epi8(d, zero), quads[2 * k + 1]);
+            _mm_storeu_si128(reinterpret_cast<__m128i*>(out + 4 * k), _mm_packus_epi16(p01, p23));
         }
-#else
-        for (int i = 0; i < blockSize; ++i)
-            Blend(out[i], alphas[i], argb, false);
-#endif
+        return after;
     }
+#endif
 
     static void FillCovered(uint32_t* out, int from, int to, uint32_t alpha, uint32_t argb, bool opaque) {
         if (from >= to || alpha == 0) return;
@@ -464,7 +573,7 @@ class Coverage {
     }
 
     // The part of an edge within one row, from (xa, fya) to (xb, fyb), y in 0..256 within the row.
-    void RowSegment(int row, int xa, int fya, int xb, int fyb, int sign) {
+    void RowSegment(int row, int xa, int fya, int xb, int fyb, int sign, double inverse) {
         if (fya == fyb) return;
         int ca = xa >> 8, cb = xb >> 8;
         const int right = x0 + w;
@@ -475,8 +584,7 @@ class Coverage {
             Cell(ca, row, sign * dy, sign * ((xa - (ca << 8)) + (xb - (ca << 8))) * dy);
             return;
         }
-        double slope = double(fyb - fya) / double(xb - xa);
-        auto yAt = [&](int x) { return fya + int32_t(double(x - xa) * slope); };
+        auto yAt = [&](int x) { return std::clamp(fya + int32_t(double(x - xa) * inverse), fya, fyb); };
         int cx = ca, curX = xa, curY = fya;
         if (cb > ca) {
             if (cx < x0) { // what lies left of the region only carries its cover
@@ -601,7 +709,8 @@ void DrawImage(Bitmap& dest, const RectInt& clip, const Bitmap& source, double o
     int x0 = std::max(clip.x, 0), y0 = std::max(clip.y, 0);
     int x1 = std::min(clip.x + clip.width, dest.width), y1 = std::min(clip.y + clip.height, dest.height);
     if (x0 >= x1 || y0 >= y1) return;
-    const bool tinted = !(how.tint.r == 255 && how.tint.g == 255 && how.tint.b == 255 && how.tint.a == 255);
+    const Tint tint(how.tint);
+    const bool tinted = !tint.white;
     if (how.tint.a == 0) return;
     // Every row samples the same columns: their texels and weights are worked out once.
     struct Column {
@@ -678,7 +787,7 @@ void DrawImage(Bitmap& dest, const RectInt& clip, const Bitmap& source, double o
         }
         if (how.blend) {
             for (int i = 0; i < n; ++i) {
-                uint32_t c = tinted ? Modulate(src[i], how.tint) : src[i];
+                uint32_t c = tint(src[i]);
                 uint32_t a = c >> 24;
                 if (a == 255)
                     out[i] = c;
@@ -687,7 +796,7 @@ void DrawImage(Bitmap& dest, const RectInt& clip, const Bitmap& source, double o
             }
         } else {
             for (int i = 0; i < n; ++i)
-                out[i] = Modulate(src[i], how.tint);
+                out[i] = tint(src[i]);
         }
     }
 }

@@ -253,6 +253,7 @@ struct RenderSystem::Impl {
             if (tid != it->second.targetId) {
                 it->second.owners.clear();
                 it->second.hasState = false;
+                it->second.state = {}; // its old viewport was on the other target
                 it->second.targetId = tid;
             }
             if (!now->pictureCache.enabled && it->second.cache) {
@@ -337,7 +338,7 @@ struct RenderSystem::Impl {
     static CameraState ViewOf(const Camera& cam, int tw, int th, bool onScreen) {
         CameraState st;
         st.mapping = MappingOf(cam, th);
-        Rect pr = cam.pixelRect();
+        Rect pr = cam.drawnPixelRect(); // the scissored part; the mapping is the whole viewport's
         st.viewport = IntersectRect({int(pr.x), th - int(pr.y + pr.height), int(pr.width), int(pr.height)},
                                     {0, 0, tw, th});
         st.clear = cam.clearFlags;
@@ -363,7 +364,9 @@ struct RenderSystem::Impl {
             st.orderIndex = orderIndex++;
             ce.stateChanged = !ce.hasState || !(ce.state == st);
             if (ce.stateChanged) {
-                if (ce.hasState) tf.damage.Add(ce.state.viewport);
+                // The old viewport too, also after a reset (a cache that came or went): the part
+                // the new one no longer covers must lose what the camera drew there.
+                tf.damage.Add(ce.state.viewport);
                 tf.damage.Add(st.viewport);
             }
             ce.state = st;

@@ -3,9 +3,11 @@
 #include <librsvg/rsvg.h>
 
 #include <algorithm>
+#include <cctype>
 #include <cmath>
 #include <cstdio>
 #include <filesystem>
+#include <unordered_map>
 #include <unordered_set>
 
 namespace Korvane::Engine {
@@ -93,20 +95,97 @@ struct Structure {
     int depth = 0;
     int parentDepth = -1; // depth of the parent element while inside it
     std::unordered_set<std::string> seenIds;
+
+    // What the document asks of the renderer (SvgLimits).
+    int elements = 0, maxDepth = 0, uses = 0, filterPrimitives = 0, effects = 0, layers = 0;
+    int64_t pathPoints = 0;
+    bool inStyle = false, styleSheetEffects = false, styleSheetLayers = false;
+    // Elements by position in the document: each id's subtree (first use of the id), and each
+    // <use> with the id it copies, to count what the copies draw.
+    std::vector<std::pair<std::string, int>> open; // id (or empty) and position of each open element
+    std::unordered_map<std::string, std::pair<int, int>> subtrees;
+    std::vector<std::pair<int, std::string>> useTargets;
 };
+
+// Whether an inline style sets one of `properties` (a whole property name, followed by ':').
+bool StyleSets(std::string_view style, std::initializer_list<std::string_view> properties) {
+    for (std::string_view property : properties)
+        for (size_t at = style.find(property); at != std::string_view::npos;
+             at = style.find(property, at + 1)) {
+            const bool starts =
+                at == 0 || std::string_view(" \t\r\n;").find(style[at - 1]) != std::string_view::npos;
+            size_t colon = style.find_first_not_of(" \t\r\n", at + property.size());
+            if (starts && colon != std::string_view::npos && style[colon] == ':') return true;
+        }
+    return false;
+}
+
+// A filter or a mask in a presentation attribute or an inline style.
+bool NamesEffect(std::string_view attr, std::string_view value) {
+    if (attr == "filter" || attr == "mask") return value.find("url(") != std::string_view::npos;
+    return attr == "style" && StyleSets(value, {"filter", "mask"});
+}
+
+// Drawn as a layer of its own: a group opacity or a clip path (fill- and stroke-opacity are not).
+bool MakesLayer(std::string_view attr, std::string_view value) {
+    if (attr == "opacity" || attr == "clip-path") return true;
+    return attr == "style" && StyleSets(value, {"opacity", "clip-path"});
+}
+
+// Numbers in path data or a points list, two to a point.
+int64_t CountNumbers(std::string_view text) {
+    int64_t n = 0;
+    for (size_t i = 0; i < text.size();) {
+        const char c = text[i];
+        if (!(std::isdigit(static_cast<unsigned char>(c)) || c == '.')) {
+            ++i;
+            continue;
+        }
+        ++n;
+        bool dot = false;
+        while (i < text.size() &&
+               (std::isdigit(static_cast<unsigned char>(text[i])) || (text[i] == '.' && !dot))) {
+            dot = dot || text[i] == '.';
+            ++i;
+        }
+        if (i < text.size() && (text[i] == 'e' || text[i] == 'E')) {
+            ++i;
+            if (i < text.size() && (text[i] == '-' || text[i] == '+')) ++i;
+            while (i < text.size() && std::isdigit(static_cast<unsigned char>(text[i])))
+                ++i;
+        }
+    }
+    return n;
+}
 
 void OnStartElement(GMarkupParseContext*, const gchar* name, const gchar** attrNames,
                     const gchar** attrValues, gpointer userData, GError**) {
     auto* s = static_cast<Structure*>(userData);
+    std::string_view tag = name;
+    if (size_t colon = tag.rfind(':'); colon != std::string_view::npos) tag.remove_prefix(colon + 1);
+    const int position = s->elements++;
+    s->maxDepth = std::max(s->maxDepth, s->depth + 1);
+    if (tag == "use") ++s->uses;
+    if (tag.size() > 2 && tag.substr(0, 2) == "fe") ++s->filterPrimitives;
+    s->inStyle = tag == "style";
     const gchar* id = nullptr;
+    bool effect = false, layer = false;
     for (int i = 0; attrNames[i]; ++i) {
         const std::string_view attr = attrNames[i];
+        effect = effect || NamesEffect(attr, attrValues[i]);
+        layer = layer || MakesLayer(attr, attrValues[i]);
+        if (attr == "d" || attr == "points") s->pathPoints += CountNumbers(attrValues[i]) / 2;
         if (attr == "id") id = attrValues[i];
+        if (tag == "use" && (attr == "href" || attr == "xlink:href") && attrValues[i][0] == '#' &&
+            s->useTargets.size() <= size_t(SvgLimits::kMaxUses))
+            s->useTargets.push_back({position, attrValues[i] + 1});
         if (!s->rootSeen && attr == "width") s->rootWidth = attrValues[i], s->hasWidth = true;
         if (!s->rootSeen && attr == "height") s->rootHeight = attrValues[i], s->hasHeight = true;
         if (!s->rootSeen && attr == "viewBox") s->rootViewBox = attrValues[i], s->hasViewBox = true;
     }
     s->rootSeen = true;
+    if (effect) ++s->effects;
+    if (layer || effect) ++s->layers;
     const bool firstUse = id && s->seenIds.insert(id).second;
     if (s->parentDepth >= 0 && s->depth == s->parentDepth + 1)
         s->children.push_back({name, id ? id : "", id && !firstUse});
@@ -114,11 +193,28 @@ void OnStartElement(GMarkupParseContext*, const gchar* name, const gchar** attrN
         s->parentFound = true;
         s->parentDepth = s->depth;
     }
+    s->open.push_back({firstUse ? id : "", position});
     ++s->depth;
+}
+
+void OnText(GMarkupParseContext*, const gchar* text, gsize length, gpointer userData, GError**) {
+    auto* s = static_cast<Structure*>(userData);
+    if (!s->inStyle) return;
+    const std::string_view css(text, length);
+    if (css.find("filter") != std::string_view::npos || css.find("mask") != std::string_view::npos)
+        s->styleSheetEffects = true;
+    if (css.find("opacity") != std::string_view::npos || css.find("clip-path") != std::string_view::npos)
+        s->styleSheetLayers = true;
 }
 
 void OnEndElement(GMarkupParseContext*, const gchar*, gpointer userData, GError**) {
     auto* s = static_cast<Structure*>(userData);
+    s->inStyle = false;
+    if (!s->open.empty()) {
+        auto [id, first] = std::move(s->open.back());
+        s->open.pop_back();
+        if (!id.empty()) s->subtrees[id] = {first, s->elements - 1};
+    }
     --s->depth;
     if (s->depth == s->parentDepth) s->parentDepth = -1;
 }
@@ -127,6 +223,7 @@ bool ReadStructure(std::string_view svg, Structure& out, std::string* error) {
     GMarkupParser parser{};
     parser.start_element = OnStartElement;
     parser.end_element = OnEndElement;
+    parser.text = OnText;
     GMarkupParseContext* ctx = g_markup_parse_context_new(&parser, GMarkupParseFlags(0), &out, nullptr);
     GError* gerror = nullptr;
     bool ok = g_markup_parse_context_parse(ctx, svg.data(), gssize(svg.size()), &gerror) &&
@@ -186,6 +283,55 @@ bool DocumentSize(RsvgHandle* h, double& width, double& height) {
     return false;
 }
 
+// Elements drawn for the element `id` with everything under it, the copies made by <use> counted;
+// a reference cycle counts as too many.
+int64_t DrawnUnder(const Structure& s, const std::string& id,
+                   std::unordered_map<std::string, int64_t>& memo) {
+    constexpr int64_t tooMany = int64_t(1) << 40;
+    auto known = memo.find(id);
+    if (known != memo.end()) return known->second;
+    auto subtree = s.subtrees.find(id);
+    if (subtree == s.subtrees.end()) return 0;
+    memo[id] = tooMany; // while being counted
+    auto [first, last] = subtree->second;
+    int64_t drawn = last - first + 1;
+    for (const auto& [position, target] : s.useTargets)
+        if (position >= first && position <= last)
+            drawn = std::min(tooMany, drawn + DrawnUnder(s, target, memo));
+    return memo[id] = drawn;
+}
+
+std::string OverLimits(const Structure& s) {
+    auto over = [](const char* what, int count, int limit) {
+        return std::string("too costly to draw: ") + what + " " + std::to_string(count) + ", at most " +
+               std::to_string(limit);
+    };
+    // A stylesheet may apply what it names to any element.
+    const int effects = s.styleSheetEffects ? std::max(s.effects, s.elements) : s.effects;
+    const int layers = s.styleSheetEffects || s.styleSheetLayers ? std::max(s.layers, s.elements) : s.layers;
+    if (s.elements > SvgLimits::kMaxElements) return over("elements", s.elements, SvgLimits::kMaxElements);
+    if (s.maxDepth > SvgLimits::kMaxDepth) return over("elements nested", s.maxDepth, SvgLimits::kMaxDepth);
+    if (s.uses > SvgLimits::kMaxUses) return over("<use> elements", s.uses, SvgLimits::kMaxUses);
+    std::unordered_map<std::string, int64_t> memo;
+    int64_t drawn = s.elements;
+    for (const auto& use : s.useTargets)
+        drawn += DrawnUnder(s, use.second, memo);
+    if (drawn > SvgLimits::kMaxElements)
+        return over("elements drawn with the copies <use> makes", int(std::min<int64_t>(drawn, INT32_MAX)),
+                    SvgLimits::kMaxElements);
+    if (s.filterPrimitives > SvgLimits::kMaxFilterPrimitives)
+        return over("filter primitives", s.filterPrimitives, SvgLimits::kMaxFilterPrimitives);
+    if (effects > SvgLimits::kMaxEffects)
+        return over("elements drawn through a filter or a mask", effects, SvgLimits::kMaxEffects);
+    if (layers > SvgLimits::kMaxLayers)
+        return over("elements drawn as a layer of their own (opacity, clip path, filter, mask)", layers,
+                    SvgLimits::kMaxLayers);
+    if (s.pathPoints > SvgLimits::kMaxPathPoints)
+        return over("path points", int(std::min<int64_t>(s.pathPoints, INT32_MAX)),
+                    SvgLimits::kMaxPathPoints);
+    return "";
+}
+
 bool ValidScale(double scale, std::string* error) {
     if (scale > 0 && std::isfinite(scale)) return true;
     SetError(error, "invalid raster scale " + std::to_string(scale));
@@ -238,10 +384,30 @@ bool ReadFileBytes(const std::string& path, std::string& out, std::string* error
     return !failed;
 }
 
+std::string SvgOverLimits(std::string_view svg) {
+    if (svg.size() > SvgLimits::kMaxBytes)
+        return "too large: " + std::to_string(svg.size()) + " bytes, at most " +
+               std::to_string(SvgLimits::kMaxBytes);
+    Structure s;
+    std::string problem;
+    // What this reader cannot follow (entity declarations, say) is not drawn unread.
+    if (!ReadStructure(svg, s, &problem)) return problem;
+    return OverLimits(s);
+}
+
 std::shared_ptr<SvgDocument> SvgDocument::FromMemory(std::string_view svg, std::string* error) {
+    if (svg.size() > SvgLimits::kMaxBytes) {
+        SetError(error, SvgOverLimits(svg));
+        return nullptr;
+    }
     std::lock_guard guard(LibraryLock());
     Handle h = OpenHandle(svg, error);
     if (!h) return nullptr;
+    // The limits after the parser, whose message says best what is wrong with a broken file.
+    if (std::string why = SvgOverLimits(svg); !why.empty()) {
+        SetError(error, why);
+        return nullptr;
+    }
     std::shared_ptr<SvgDocument> doc(new SvgDocument());
     if (!DocumentSize(h.get(), doc->docWidth, doc->docHeight)) {
         Structure s;
@@ -399,9 +565,17 @@ Image RasteriseSvgFromMemory(std::string_view svg, int width, int height, std::s
                  "raster size " + std::to_string(width) + "x" + std::to_string(height) + " out of range");
         return {};
     }
+    if (svg.size() > SvgLimits::kMaxBytes) {
+        SetError(error, SvgOverLimits(svg));
+        return {};
+    }
     std::lock_guard guard(SvgDocument::LibraryLock());
     Handle handle = OpenHandle(svg, error);
     if (!handle) return {};
+    if (std::string why = SvgOverLimits(svg); !why.empty()) {
+        SetError(error, why);
+        return {};
+    }
     Surface surface = NewSurface(width, height);
     if (!surface) {
         SetError(error, "no memory for the raster");

@@ -6,6 +6,12 @@
 // document without one is refused with a reason that says which attribute is wrong. Rasters are
 // document size x scale, rounded up, at most 16384 pixels a side.
 //
+// Limits: librsvg has no time limit, and a few kilobytes can keep it busy for minutes (a chain of
+// filters over a large region, many masked, filtered or translucent groups, each a layer of its
+// own, a path that crosses itself thousands of times). Before anything is drawn, a document is read once for
+// what it asks for and refused, with the limit it broke in `error`, when it is over one of SvgLimits.
+// Hand-drawn pictures and icons stay far below them.
+//
 // Images are straight-alpha RGBA. `clear` is the colour given to fully transparent pixels (white
 // for shapes that are tinted later, so filtering shows no dark fringe).
 //
@@ -28,6 +34,29 @@ typedef struct _RsvgHandle RsvgHandle;
 
 namespace Korvane::Engine {
 
+struct SvgLimits {
+    static constexpr size_t kMaxBytes = size_t(256) << 10;
+    static constexpr int kMaxElements = 2000; // also counting what the copies <use> makes draw
+    static constexpr int kMaxDepth = 16;      // elements within elements, the root counted
+    static constexpr int kMaxUses = 64;
+    // Filter primitives (<fe...>), and elements drawn through a filter or a mask (a stylesheet
+    // that names either counts as applying it to every element). A full-page blur at the largest
+    // raster takes about a third of a second.
+    static constexpr int kMaxFilterPrimitives = 4;
+    static constexpr int kMaxEffects = 4;
+    // Elements drawn into a layer of their own (group opacity, clip path, filter, mask): a
+    // full-raster layer each.
+    static constexpr int kMaxLayers = 64;
+    // Points in path data and points lists, all paths together. Filling and stroking cost grows
+    // faster than the points where paths cross themselves (3,000 points: a few seconds at worst;
+    // our most detailed picture has 1,260).
+    static constexpr int kMaxPathPoints = 3000;
+};
+
+// Why `svg` is over SvgLimits, or empty when it is within them (or cannot be read as XML, which
+// the parser reports on its own).
+std::string SvgOverLimits(std::string_view svg);
+
 // An element cut to its visible pixels, placed by a pixel rectangle within the whole raster.
 struct SvgElementRaster {
     Image image; // empty when the element draws nothing inside the raster
@@ -42,7 +71,7 @@ struct SvgChild {
 };
 
 class SvgDocument {
-public:
+  public:
     ~SvgDocument();
     SvgDocument(const SvgDocument&) = delete;
     SvgDocument& operator=(const SvgDocument&) = delete;
@@ -72,7 +101,7 @@ public:
 
     static std::mutex& LibraryLock();
 
-private:
+  private:
     SvgDocument() = default;
     std::string bytes;
     RsvgHandle* handle = nullptr;

@@ -58,6 +58,8 @@ class CameraScriptDrag final : public Engine::Behaviour {
     bool RightClickBegan() const { return rightClickBegan; }
     Engine::Vector3 CurrentTouchPosition() const { return currentTouchPosition; }
     float MaxSpeed() const { return maxSpeed; }
+    // Where the easing heads (the camera position the drag asks for).
+    Engine::Vector2 MirrorPosition() const { return {xMirrorPosition, yMirrorPosition}; }
 
   private:
     void TouchBegan(const Engine::Vector3& screen);

@@ -1,6 +1,8 @@
 #include "game/drawing/ColouringPage.h"
 
+#include <algorithm>
 #include <cmath>
+#include <cstdio>
 
 namespace Korvane::Crellune::Logic {
 
@@ -22,7 +24,13 @@ ColouringPage ColouringPage::Assemble(std::string_view svg, const std::string& n
     }
     page.width = doc->Width();
     page.height = doc->Height();
+    if (children.size() > size_t(kMaxParts)) {
+        page.error = "too costly to draw: " + std::to_string(children.size()) + " parts, at most " +
+                     std::to_string(kMaxParts);
+        return page;
+    }
     int covering = 0;
+    double covered = 0; // part areas within the page, added up
     for (const SvgChild& child : children) {
         if (child.id.empty()) {
             page.warnings.push_back("a <" + child.tag + "> in \"Parts\" has no id and was skipped");
@@ -35,7 +43,19 @@ ColouringPage ColouringPage::Assemble(std::string_view svg, const std::string& n
         }
         const Rect bounds = doc->ElementBounds(child.id);
         if (bounds.width >= 1 && bounds.height >= 1) ++covering;
+        const double w = std::min<double>(bounds.xMax(), page.width) - std::max<double>(bounds.x, 0);
+        const double h = std::min<double>(bounds.yMax(), page.height) - std::max<double>(bounds.y, 0);
+        if (w > 0 && h > 0) covered += w * h;
         page.parts.push_back({child.id, bounds});
+    }
+    if (covered > kMaxPartCover * page.width * page.height) {
+        char text[96];
+        std::snprintf(text, sizeof text,
+                      "too costly to draw: the parts cover %.1f times the page, at most %g",
+                      covered / (page.width * page.height), kMaxPartCover);
+        page.parts.clear();
+        page.error = text;
+        return page;
     }
     if (covering == 0) {
         std::string why;

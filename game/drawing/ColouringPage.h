@@ -14,6 +14,9 @@
 //   out and named in `warnings`; the rest of the page loads;
 // - a page that loads but has nothing to fill (an empty "Parts" group, no part that draws
 //   anything, or a page so small that no part covers a pixel) loads with one warning saying so.
+// - a page over the document limits (SvgLimits), with more than kMaxParts parts, or whose parts
+//   together cover more than kMaxPartCover times the page (each part is a raster of its own):
+//   ok = false, `error` names the limit.
 // Rasters are capped by a memory budget: FitScale gives the largest scale up to the wanted one
 // whose raster stays within kRasterBudgetPixels.
 #pragma once
@@ -35,6 +38,10 @@ struct ColouringPage {
     // Whole-page raster area (pixels) the budget allows: 8 Mpx, about 2.6 times a 1024 x 768 page
     // in each direction, i.e. 32 MB for the outline and as much again for the parts.
     static constexpr int64_t kRasterBudgetPixels = int64_t(8) << 20;
+    // Drawn pages have a few dozen parts that tile the page, overlapping a little (our pictures:
+    // at most 17 parts, covering 1.6 times the page).
+    static constexpr int kMaxParts = 256;
+    static constexpr double kMaxPartCover = 4;
 
     struct Part {
         std::string id;

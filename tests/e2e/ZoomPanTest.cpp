@@ -20,6 +20,7 @@
 #include "engine/physics2d/Physics2D.h"
 #include "engine/platform/null/OffscreenDevice.h"
 #include "engine/render/Camera.h"
+#include "engine/render/ImageCompare.h"
 #include "engine/render/PngCodec.h"
 #include "engine/render/RenderSystem.h"
 #include "engine/render/SpriteRenderer.h"
@@ -77,7 +78,8 @@ class ZoomPanTest : public AppRig {
 
     // Long frames until the part shows its new colour.
     void FadeIn(const SpriteRenderer* renderer, const SoShapeScriptPart* part) {
-        for (int i = 0; i < 40 && !(renderer->color == part->targetColor); ++i) engine->Step(0.25f);
+        for (int i = 0; i < 40 && !(renderer->color == part->targetColor); ++i)
+            engine->Step(0.25f);
     }
 
     static Rect ScreenRectOf(const std::string& name) {
@@ -267,6 +269,47 @@ TEST_F(ZoomPanTest, WheelZoomPanFillAndResetFollowTheCamera) {
     EXPECT_EQ(differing, 0) << "the reset screen is not the starting screen";
 }
 
+// The drawing camera draws only the drawing area: a zoom or pan frame redraws that, not the
+// panels around it, and at rest the screen is what the whole view would give. While the UI is
+// hidden (a snapshot) it draws its whole view again.
+TEST_F(ZoomPanTest, AZoomOrPanFrameRedrawsOnlyTheDrawingArea) {
+    const Image start = Shot();
+    const Rect area = ScreenRectOf("DrawArea");
+    EXPECT_EQ(middle->drawnPixelRect(),
+              Rect(std::floor(area.x), std::floor(area.y), std::ceil(area.xMax()) - std::floor(area.x),
+                   std::ceil(area.yMax()) - std::floor(area.y)));
+    const double areaPixels =
+        double(middle->drawnPixelRect().width) * double(middle->drawnPixelRect().height);
+    const Vector2 centre = area.center();
+    input.MouseMove(centre.x, centre.y);
+    Frames(1);
+    input.Wheel(1);
+    Frames(2);
+    ASSERT_NE(middle->orthographicSize, 5) << "zooming";
+    const int presents = device->PresentCount();
+    const double zoomed = double(device->LastPresentedPixels());
+    EXPECT_GT(zoomed, areaPixels * 0.9);
+    EXPECT_LE(zoomed, areaPixels) << "the panels are not redrawn";
+    Drag(centre, {120, 0}, 6, 1);
+    EXPECT_GE(device->PresentCount(), presents + 6);
+    EXPECT_LE(double(device->LastPresentedPixels()), areaPixels);
+
+    // Back at rest: the same screen as before, panels and drawing.
+    Tap(ScreenRectOf("ZoomResetButton").center());
+    Settle();
+    const Image back = Shot();
+    EXPECT_TRUE(back == start) << CompareImages(back, start).Describe();
+
+    GameObject* canvas = GameObject::Find("Canvas");
+    ASSERT_TRUE(canvas);
+    canvas->SetActive(false);
+    Frames(1);
+    EXPECT_EQ(middle->drawnPixelRect(), middle->pixelRect());
+    canvas->SetActive(true);
+    Frames(1);
+    EXPECT_LE(middle->drawnPixelRect().width, area.width + 1);
+}
+
 // The magnifier: drawn only while its output is shown, into a texture of the output's size, round,
 // centred on the drawing under the cursor.
 TEST_F(ZoomPanTest, TheLensShowsTheDrawingUnderTheCursorOnlyWhileShown) {
@@ -289,7 +332,8 @@ TEST_F(ZoomPanTest, TheLensShowsTheDrawingUnderTheCursorOnlyWhileShown) {
     Frames(1);
     output->gameObject()->SetActive(true); // as while a stroke is drawn
     Frames(1);
-    for (int i = 0; i < 3; ++i) engine->Step(0.2f); // the lens eases onto the cursor
+    for (int i = 0; i < 3; ++i)
+        engine->Step(0.2f); // the lens eases onto the cursor
     EXPECT_TRUE(lens->enabled());
     ASSERT_TRUE(lens->targetTexture);
     const Rect shown = ScreenRectOf("CursorZoomOutput");

@@ -29,13 +29,14 @@ fs::path WriteWav(const std::string& name, float seconds, int rate = 22050) {
 }
 
 class AudioTest : public ::testing::Test {
-protected:
+  protected:
     ScriptedInput input;
     Runtime engine{&input};
     AudioSystem audio;
     void SetUp() override { engine.AddSystem(&audio); }
     void Steps(int n) {
-        for (int i = 0; i < n; ++i) engine.Step(0.1f);
+        for (int i = 0; i < n; ++i)
+            engine.Step(0.1f);
     }
 };
 
@@ -54,16 +55,28 @@ TEST_F(AudioTest, LoadsWavAndOggWithTheirLengths) {
 }
 
 TEST_F(AudioTest, MissingOrBrokenFileGivesNullAndOneErrorNamingIt) {
-    fs::path broken = fs::temp_directory_path() / ("crellune-audio-broken-" + std::to_string(::getpid()) + ".wav");
+    fs::path broken =
+        fs::temp_directory_path() / ("crellune-audio-broken-" + std::to_string(::getpid()) + ".wav");
     std::ofstream(broken) << "RIFF this is not a sound";
     const std::string missing = (fs::temp_directory_path() / "crellune-audio-missing.ogg").string();
     // A 60-byte WAV whose data chunk claims 2.27 GB (the decoder would allocate that first).
-    fs::path cutShort = fs::temp_directory_path() / ("crellune-audio-cut-" + std::to_string(::getpid()) + ".wav");
-    const unsigned char header[] = {'R', 'I', 'F', 'F', 0x32, 0x0c, 0, 0, 'W', 'A', 'V', 'E', 'f', 'm', 't', ' ',
-                                    0x10, 0, 0, 0, 1, 0, 1, 0, 0x22, 0x56, 0, 0, 0x44, 0xac, 0, 0,
-                                    2, 0, 0x10, 0, 'd', 'a', 't', 'a', 0x0e, 0x87, 0x87, 0x87};
-    std::ofstream(cutShort, std::ios::binary).write(reinterpret_cast<const char*>(header), sizeof header) << "0123456789abcdef";
-    for (const std::string& path : {missing, broken.string(), cutShort.string()}) {
+    fs::path cutShort =
+        fs::temp_directory_path() / ("crellune-audio-cut-" + std::to_string(::getpid()) + ".wav");
+    const unsigned char header[] = {'R', 'I',  'F',  'F',  0x32, 0x0c, 0,    0,    'W',  'A',  'V',
+                                    'E', 'f',  'm',  't',  ' ',  0x10, 0,    0,    0,    1,    0,
+                                    1,   0,    0x22, 0x56, 0,    0,    0x44, 0xac, 0,    0,    2,
+                                    0,   0x10, 0,    'd',  'a',  't',  'a',  0x0e, 0x87, 0x87, 0x87};
+    std::ofstream(cutShort, std::ios::binary).write(reinterpret_cast<const char*>(header), sizeof header)
+        << "0123456789abcdef";
+    // A valid one-note MIDI file named .wav: the mixer would start a MIDI synthesiser for it and
+    // decode it whole (the same 44 bytes with a long rest decode to gigabytes).
+    fs::path midi =
+        fs::temp_directory_path() / ("crellune-audio-midi-" + std::to_string(::getpid()) + ".wav");
+    const unsigned char song[] = {'M', 'T', 'h', 'd',  0,   0,   0, 6,    0,    0,  0, 1,
+                                  0,   96,  'M', 'T',  'r', 'k', 0, 0,    0,    12, 0, 0x90,
+                                  60,  100, 96,  0x80, 60,  0,   0, 0xff, 0x2f, 0};
+    std::ofstream(midi, std::ios::binary).write(reinterpret_cast<const char*>(song), sizeof song);
+    for (const std::string& path : {missing, broken.string(), cutShort.string(), midi.string()}) {
         LogCapture log;
         EXPECT_EQ(AudioClip::Load(path), nullptr) << path;
         ASSERT_EQ(log.Lines().size(), 1u) << path;
@@ -164,7 +177,8 @@ TEST_F(AudioTest, LinearRollOffInThePlaneFromTheListener) {
     struct Case {
         Vector3 at;
         float gain;
-    } cases[] = {{{0, 0, 0}, 1}, {{1, 0, 0}, 1}, {{0, 6, 0}, 0.5f}, {{3.6f, 4.8f, 0}, 0.5f}, {{11, 0, 0}, 0}, {{40, 0, 0}, 0}};
+    } cases[] = {{{0, 0, 0}, 1},          {{1, 0, 0}, 1},  {{0, 6, 0}, 0.5f},
+                 {{3.6f, 4.8f, 0}, 0.5f}, {{11, 0, 0}, 0}, {{40, 0, 0}, 0}};
     for (const Case& c : cases) {
         source->transform()->SetPosition(c.at);
         EXPECT_NEAR(source->DistanceGain(), c.gain, 1e-5f) << c.at.x << "," << c.at.y;
@@ -192,7 +206,8 @@ TEST(AudioDeviceTest, NoDeviceFallsBackToSilenceWithOneLogLine) {
         source->clip = clip;
         source->Play();
         EXPECT_TRUE(source->isPlaying());
-        for (int i = 0; i < 4; ++i) engine.Step(0.1f);
+        for (int i = 0; i < 4; ++i)
+            engine.Step(0.1f);
         EXPECT_FALSE(source->isPlaying());
         ASSERT_EQ(log.Lines().size(), 1u);
         EXPECT_EQ(log.Lines()[0].level, LogLevel::Warning);

@@ -29,7 +29,7 @@ TEST(Camera, ScreenAndWorldPointsUseABottomLeftOriginAndInvertEachOther) {
     } cases[] = {
         {{0, 0, 0}, {-7, -6, -10}},
         {{200, 100, 0}, {13, 4, -10}},
-        {{100, 50, 10}, {3, -1, 0}},  // z: distance in front of the camera
+        {{100, 50, 10}, {3, -1, 0}}, // z: distance in front of the camera
         {{150, 25, 0}, {8, -3.5f, -10}},
     };
     for (auto& c : cases) {
@@ -60,6 +60,31 @@ TEST(Camera, ViewportRectAndAspectOverride) {
     cam->targetTexture = RenderTexture::Create(64, 32);
     cam->rect = {0, 0, 1, 1};
     EXPECT_EQ(cam->pixelRect(), Rect(0, 0, 64, 32));
+}
+
+// The scissor cuts what is drawn, never the view: the conversions stay those of the viewport.
+TEST(Camera, ScissorLimitsTheDrawnPartNotTheView) {
+    ScriptedInput input;
+    Runtime engine{&input};
+    Screen::SetSize(200, 100);
+    Camera* cam = MakeCamera(5);
+    cam->rect = {0, 0, 0.5f, 1}; // the left half: 100 x 100 pixels
+    const Vector3 before = cam->ScreenToWorldPoint({30, 40, 0});
+    struct Case {
+        Rect scissor, drawn;
+    } cases[] = {
+        {{0, 0, 1, 1}, {0, 0, 100, 100}},                 // the default: the whole viewport
+        {{0.1f, 0.2f, 0.2f, 0.5f}, {20, 20, 40, 50}},     // inside it
+        {{0.25f, 0.5f, 0.75f, 0.5f}, {50, 50, 50, 50}},   // across its right edge
+        {{0.6f, 0, 0.4f, 1}, {120, 0, 0, 0}},             // beside it: nothing drawn
+        {{0.101f, 0.199f, 0.1f, 0.1f}, {20, 20, 20, 10}}, // whole pixels
+    };
+    for (const Case& c : cases) {
+        cam->scissorRect = c.scissor;
+        EXPECT_EQ(cam->drawnPixelRect(), c.drawn) << c.scissor.x << "," << c.scissor.y;
+        EXPECT_EQ(cam->pixelRect(), Rect(0, 0, 100, 100));
+        ExpectNear(cam->ScreenToWorldPoint({30, 40, 0}), before);
+    }
 }
 
 // The whole chain: a pointer at a bottom-left screen pixel, through the camera into the world,

@@ -68,22 +68,23 @@ TEST(Rasterizer, ClippedDrawingEqualsWholeDrawing) {
     tex.Resize(9, 7);
     for (auto& p : tex.pixels)
         p = Raster::Premultiply({byte(), byte(), byte(), byte()});
-    for (int kind = 0; kind < 4; ++kind) {
+    // Kinds: flat, alpha ramp, multi-colour, textured multi-colour, textured with one tint.
+    for (int kind = 0; kind < 5; ++kind) {
         std::vector<RasterVertex> verts;
         std::vector<int> idx;
         for (int t = 0; t < 60; ++t) {
             Color32 c{byte(), byte(), byte(), byte()};
             for (int k = 0; k < 3; ++k) {
-                Color32 ck = kind == 0   ? c
-                             : kind == 1 ? Color32{c.r, c.g, c.b, byte()}
-                                         : Color32{byte(), byte(), byte(), byte()};
+                Color32 ck = kind == 0 || kind == 4 ? c
+                             : kind == 1            ? Color32{c.r, c.g, c.b, byte()}
+                                                    : Color32{byte(), byte(), byte(), byte()};
                 idx.push_back(int(verts.size()));
                 verts.push_back(V(uni(-10, 90), uni(-10, 70), ck, uni(0, 1), uni(0, 1)));
             }
         }
         for (bool bilinear : {false, true}) {
             TextureView view{&tex, bilinear};
-            const TextureView* tv = kind == 3 ? &view : nullptr;
+            const TextureView* tv = kind >= 3 ? &view : nullptr;
             Bitmap whole = Blank(80, 60);
             Raster::DrawTriangles(whole, {0, 0, 80, 60}, verts.data(), idx.data(), int(idx.size()), tv);
             Bitmap tiled = Blank(80, 60);

@@ -590,6 +590,10 @@ static void RandomChangesMatchAFullRedraw(bool cached) {
                     break;
                 case 15:
                     main->transform()->localPosition += Vector3(uni(-0.3f, 0.3f), uni(-0.3f, 0.3f), 0);
+                    if (pick(4) == 0)
+                        main->scissorRect = pick(3)
+                                                ? Rect{uni(0, 0.3f), uni(0, 0.3f), uni(0.4f, 1), uni(0.4f, 1)}
+                                                : Rect{0, 0, 1, 1};
                     break;
                 case 16:
                     (pick(2) ? main : inset)->orthographicSize = uni(2.5f, 6);
@@ -674,6 +678,38 @@ TEST(RenderSystem, CamerasDrawInDepthOrderWithViewportsClearFlagsAndCulling) {
     back->cullingMask = LayerMask::Everything;
     s.Step();
     EXPECT_TRUE(Near(At(s.Frame(), 102, 28), {0, 255, 0, 255}));
+}
+
+// A scissored camera draws and clears only inside its scissor, at the mapping of its whole
+// viewport; moving it redraws the scissor and nothing around it.
+TEST(RenderSystem, ScissoredCameraDrawsOnlyInsideItsScissor) {
+    Scene s(200, 100); // 10 pixels per unit
+    Camera* back = MakeCamera(5, {0, 0, 1, 1}, "Back");
+    back->gameObject()->tag = "Untagged";
+    back->depth = -1;
+    back->cullingMask = 0;
+    Camera* cam = MakeCamera(5, {1, 0, 0, 1});
+    cam->scissorRect = {0.25f, 0.2f, 0.5f, 0.6f};          // pixels x 50..150, y 20..80 (bottom-left)
+    MakeSprite(WhiteSquare(20), {0, 0, 0}, {0, 1, 0, 1});  // 2x2 units at the centre: (90..110, 40..60)
+    MakeSprite(WhiteSquare(20), {-8, 3, 0}, {0, 1, 0, 1}); // outside the scissor
+    s.Step();
+    Image f = s.Frame();
+    EXPECT_TRUE(Near(At(f, 100, 50), {0, 255, 0, 255})) << "drawn where the whole view puts it";
+    EXPECT_TRUE(Near(At(f, 60, 25), {255, 0, 0, 255})) << "cleared inside";
+    EXPECT_TRUE(Near(At(f, 20, 20), {0, 0, 255, 255})) << "neither drawn nor cleared outside";
+    EXPECT_TRUE(Near(At(f, 160, 50), {0, 0, 255, 255}));
+
+    cam->transform()->localPosition = {1, 0, -10};
+    s.Step();
+    EXPECT_EQ(s.renderer->LastFrameStats().dirtyPixels, 100 * 60);
+    f = s.Frame();
+    EXPECT_TRUE(Near(At(f, 85, 50), {0, 255, 0, 255}));
+    EXPECT_TRUE(Near(At(f, 105, 50), {255, 0, 0, 255}));
+    EXPECT_TRUE(Near(At(f, 20, 20), {0, 0, 255, 255}));
+
+    cam->scissorRect = {0, 0, 1, 1}; // the whole view again: the second square at (0..20, 10..30)
+    s.Step();
+    EXPECT_TRUE(Near(At(s.Frame(), 10, 20), {0, 255, 0, 255}));
 }
 
 TEST(RenderSystem, CameraRendersIntoATextureThatAnOverlayShows) {

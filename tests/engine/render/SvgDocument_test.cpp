@@ -181,6 +181,88 @@ TEST(SvgDocument, BadInputIsReportedNotFatal) {
     }
 }
 
+// Documents that ask librsvg for seconds to minutes of work are refused before anything is
+// drawn, saying which limit they are over; the same document one step inside the limit loads.
+TEST(SvgDocument, CostlyDocumentsAreRefusedNamingTheLimit) {
+    auto times = [](int n, const std::string& text) {
+        std::string out;
+        for (int i = 0; i < n; ++i)
+            out += text;
+        return out;
+    };
+    auto doc = [](const std::string& body) {
+        return R"(<svg xmlns="http://www.w3.org/2000/svg" xmlns:xlink="http://www.w3.org/1999/xlink" width="100" height="80">)" +
+               body + "</svg>";
+    };
+    auto blurs = [&](int n) {
+        return doc(R"x(<filter id="f">)x" + times(n, R"x(<feGaussianBlur stdDeviation="50"/>)x") +
+                   R"x(</filter><rect width="100" height="80" filter="url(#f)"/>)x");
+    };
+    auto filtered = [&](int n) {
+        return doc(R"x(<filter id="f"><feGaussianBlur stdDeviation="5"/></filter>)x" +
+                   times(n, R"x(<rect width="100" height="80" style="fill:red; filter : url(#f)"/>)x"));
+    };
+    auto translucent = [&](int n) {
+        return doc(times(n, R"(<g opacity="0.5"><rect width="9" height="9"/></g>)"));
+    };
+    auto nested = [&](int n) {
+        return doc(times(n - 2, "<g>") + "<rect width=\"9\" height=\"9\"/>" + times(n - 2, "</g>"));
+    };
+    // Each copy of "g" draws the group's elements again: 4 copies of 500 draw over 2000.
+    auto copies = [&](int elementsInGroup, int uses) {
+        return doc(R"(<defs><g id="g">)" + times(elementsInGroup - 1, R"(<rect width="1" height="1"/>)") +
+                   "</g></defs>" + times(uses, R"(<use xlink:href="#g"/>)"));
+    };
+    auto points = [&](int n) { return doc(R"(<path d="M0,0)" + times(n - 1, " L1.5,2e1") + R"("/>)"); };
+    const struct {
+        const char* name;
+        std::string over, within;
+        const char* limit;
+    } cases[] = {
+        {"a chain of filters", blurs(5), blurs(4), "filter primitives 5, at most 4"},
+        {"many filtered elements", filtered(5), filtered(4), "through a filter or a mask 5, at most 4"},
+        {"a stylesheet filters everything",
+         doc(R"x(<style>rect { filter: url(#f) }</style><filter id="f"><feFlood/></filter>)x" +
+             times(4, R"(<rect width="9" height="9"/>)")),
+         "", "through a filter or a mask 8, at most 4"},
+        {"many translucent groups", translucent(65), translucent(64),
+         "layer of their own (opacity, clip path, filter, mask) 65"},
+        {"groups nested deep", nested(17), nested(16), "elements nested 17, at most 16"},
+        {"many copies", copies(2, 65), copies(2, 64), "<use> elements 65, at most 64"},
+        {"copies drawing too much", copies(500, 4), copies(400, 3),
+         "elements drawn with the copies <use> makes"},
+        {"a copy of its own ancestor", doc(R"(<g id="loop"><use xlink:href="#loop"/></g>)"), "",
+         "elements drawn with the copies"},
+        {"long paths", points(3001), points(3000), "path points 3001, at most 3000"},
+        {"a huge file", doc(R"(<path d="M0,0"/>)" + std::string(SvgLimits::kMaxBytes, ' ')), "", "too large"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::string error;
+        EXPECT_FALSE(SvgDocument::FromMemory(c.over, &error));
+        EXPECT_NE(error.find(c.limit), std::string::npos) << error;
+        error.clear();
+        EXPECT_TRUE(RasteriseSvgFromMemory(c.over, 10, 10, &error).Empty());
+        EXPECT_NE(error.find(c.limit), std::string::npos) << error;
+        if (c.within.empty()) continue;
+        error.clear();
+        EXPECT_TRUE(SvgDocument::FromMemory(c.within, &error)) << error;
+    }
+}
+
+TEST(SvgDocument, EveryShippedSvgIsWithinTheLimits) {
+    int files = 0;
+    for (const auto& entry : std::filesystem::recursive_directory_iterator(
+             std::filesystem::path(CRELLUNE_SOURCE_DIR) / "content/assets")) {
+        if (entry.path().extension() != ".svg") continue;
+        ++files;
+        std::string svg, error;
+        ASSERT_TRUE(ReadFileBytes(entry.path().string(), svg, &error)) << error;
+        EXPECT_EQ(SvgOverLimits(svg), "") << entry.path();
+    }
+    EXPECT_GT(files, 10);
+}
+
 TEST(SvgDocument, FilesThatCannotBeReadAreNamedAndNeverThrow) {
     std::string path = WriteTemp("svg_document_test", picture);
     std::string error;

@@ -96,6 +96,34 @@ TEST_F(CameraScriptDragTest, ReleaseCarriesTheLastStepOnAndGlidesThereAtHalfSpee
     EXPECT_NEAR(MiddleAt().x, -1.0f, 1e-5f);
 }
 
+// Settling: the glide after a release lands exactly where it heads, its last step well below a
+// pixel, and stops far sooner than an easing left to run until the floats stop moving.
+TEST_F(CameraScriptDragTest, TheGlideSettlesOntoItsTarget) {
+    Begin(ToolFeature::Hand);
+    ZoomTo(3);
+    auto glide = [this](Vector2 by, float settlePixels, float& lastStepPixels) {
+        drag->settlePixels = settlePixels;
+        Press(centre);
+        Release(MoveBy(centre, by, 3));
+        int moving = 0;
+        for (; moving < 3000; ++moving) {
+            const Engine::Vector3 before = MiddleAt();
+            Step();
+            if (MiddleAt() == before) break;
+            lastStepPixels = (MiddleAt() - before).Magnitude() * middle->PixelsPerUnit();
+        }
+        return moving;
+    };
+    float last = 0, unused = 0;
+    const int settled = glide({-60, 20}, 0.05f, last);
+    EXPECT_EQ(MiddleAt().x, drag->MirrorPosition().x) << "on the target";
+    EXPECT_EQ(MiddleAt().y, drag->MirrorPosition().y);
+    EXPECT_GT(MiddleAt().x, 0.5f);
+    EXPECT_LT(last, 0.1f);
+    const int free = glide({60, -20}, 0, unused);
+    EXPECT_LT(settled + 60, free) << settled << " moving frames with settling, " << free << " without";
+}
+
 TEST_F(CameraScriptDragTest, PushingPastALimitReanchorsSoMovingBackLeavesItAtOnce) {
     Begin(ToolFeature::Hand);
     ZoomTo(4);

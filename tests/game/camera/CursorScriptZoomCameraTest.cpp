@@ -73,6 +73,33 @@ TEST_F(CursorScriptZoomCameraTest, EasesASixthOfTheWayPerFrameAndJumpsOnLongFram
     EXPECT_EQ(LensAt(), Vector3(-2, 1, -10));
 }
 
+// Settling: the lens lands exactly on the point under the cursor, its last step well below one of
+// its pixels, and stops sooner than an easing left to run until the floats stop moving.
+TEST_F(CursorScriptZoomCameraTest, SettlesOntoTheTarget) {
+    Place({0, 0});
+    Step(2);
+    const Engine::Camera* camera = lens->GetComponent<Engine::Camera>();
+    auto follow = [&](Vector2 to, float settlePixels, float& lastStepPixels) {
+        lens->settlePixels = settlePixels;
+        input.MouseMove(ScreenOf(to.x, to.y).x, ScreenOf(to.x, to.y).y);
+        Step(); // the cursor moves there
+        int moving = 0;
+        for (; moving < 3000; ++moving) {
+            const Vector3 before = LensAt();
+            Step();
+            if (LensAt() == before) break;
+            lastStepPixels = (LensAt() - before).Magnitude() * camera->PixelsPerUnit();
+        }
+        return moving;
+    };
+    float last = 0, unused = 0;
+    const int settled = follow({3, -2}, 0.05f, last);
+    EXPECT_EQ(LensAt(), Vector3(3, -2, -10)) << "on the target";
+    EXPECT_LT(last, 0.1f);
+    const int free = follow({-3, 2}, 0, unused);
+    EXPECT_LT(settled + 20, free) << settled << " moving frames with settling, " << free << " without";
+}
+
 // Without its partners, or with a main camera of size 0, the lens stays where it is.
 struct MissingCase {
     std::string name;

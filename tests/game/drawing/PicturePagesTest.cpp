@@ -116,6 +116,12 @@ TEST(ColouringPage, PartsThatCannotBeUsedAreSkippedWithAWarning) {
 TEST(ColouringPage, PagesThatCannotBeReadSayWhy) {
     const fs::path folder = WriteFile("folder.svg", "").parent_path() / "a-folder.svg";
     fs::create_directories(folder);
+    auto parts = [](int n, const std::string& part) {
+        std::string out;
+        for (int i = 0; i < n; ++i)
+            out += "<rect id=\"p" + std::to_string(i) + "\" " + part + "/>";
+        return out;
+    };
     const struct {
         const char* name;
         ColouringPage page;
@@ -129,6 +135,20 @@ TEST(ColouringPage, PagesThatCannotBeReadSayWhy) {
          "height \"0\" is zero"},
         {"a directory", ColouringPage::Load(folder.string()), "is a directory"},
         {"missing", ColouringPage::Load((folder / "none.svg").string()), "no such file"},
+        // Each part is a raster of its own: a page of hundreds, or of parts stacked over the whole
+        // page, asks for a raster per part.
+        {"too many parts",
+         ColouringPage::Assemble(Page(R"(width="64" height="48")", parts(257, R"(width="2" height="2")")),
+                                 "x"),
+         "257 parts, at most 256"},
+        {"parts stacked over the page",
+         ColouringPage::Assemble(
+             Page(R"(width="64" height="48")", parts(5, R"(x="-9" width="90" height="60")")), "x"),
+         "the parts cover 5.0 times the page, at most 4"},
+        {"too costly for the renderer",
+         ColouringPage::Assemble(
+             Page(R"(width="64" height="48")", parts(65, R"(width="2" height="2" opacity="0.5")")), "x"),
+         "too costly to draw"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
