@@ -11,6 +11,7 @@
 #include "content/scenes/Scenes.h"
 #include "engine/Runtime.h"
 #include "engine/audio/AudioSystem.h"
+#include "engine/core/IdlePacer.h"
 #include "engine/core/Log.h"
 #include "engine/platform/sdl/SdlInput.h"
 #include "engine/platform/sdl/SdlWindowDevice.h"
@@ -81,26 +82,25 @@ int main(int, char**) {
 
     // Real time drives the clock; a long stall (a dragged window) counts as one short frame.
     // Idle costs nothing: once frames have changed nothing on screen for a while and no input
-    // came, the loop sleeps until an event arrives, waking a few times a second for timers and
-    // routines (their clock then advances by the time actually slept).
+    // came, the loop sleeps until an event arrives or the next timer is due (IdlePacer), and the
+    // clock then advances by the time actually slept.
     const Uint64 frequency = SDL_GetPerformanceFrequency();
     const double targetFrame = 1.0 / 60.0;
-    const int quietFramesBeforeSleep = 30;
-    const int idleWakeMs = 250;
-    int quietFrames = 0;
-    bool slept = false;
+    Engine::IdlePacer pacer;
+    double longestStep = 0.1;
     Uint64 last = SDL_GetPerformanceCounter();
     while (!runtime.QuitRequested()) {
         Uint64 now = SDL_GetPerformanceCounter();
         double dt = double(now - last) / double(frequency);
         last = now;
-        runtime.Step(static_cast<float>(std::min(dt, slept ? idleWakeMs / 1000.0 + 0.05 : 0.1)));
-        slept = false;
-        bool quiet = !render.LastFrameStats().presented && input.LastPollEventCount() == 0;
-        quietFrames = quiet ? quietFrames + 1 : 0;
-        if (quietFrames >= quietFramesBeforeSleep) {
-            SDL_WaitEventTimeout(nullptr, idleWakeMs); // leaves the event queued for the next frame
-            slept = true;
+        runtime.Step(static_cast<float>(std::min(dt, longestStep)));
+        longestStep = 0.1;
+        const int sleepMs =
+            pacer.AfterFrame(render.LastFrameStats().presented, input.LastPollEventCount() > 0,
+                             runtime.SwitchedScene(), runtime.SecondsToNextTimer());
+        if (sleepMs > 0) {
+            SDL_WaitEventTimeout(nullptr, sleepMs); // leaves the event queued for the next frame
+            longestStep = sleepMs / 1000.0 + 0.05;
             continue;
         }
         double spent = double(SDL_GetPerformanceCounter() - now) / double(frequency);

@@ -53,7 +53,7 @@ void Runtime::Step(float dt) {
     for (auto* s : std::vector<EngineSystem*>(systems))
         s->AfterFrame();
     world.FlushEndOfFrame();
-    scenes.ApplyPendingLoad();
+    switchedScene = scenes.ApplyPendingLoad();
 }
 
 void Runtime::Run(float seconds, float dt) {

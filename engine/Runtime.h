@@ -58,6 +58,10 @@ public:
     World& GetWorld() { return world; }
     Input& GetInput() { return input; }
     bool QuitRequested() const { return input.QuitRequested() || Application::QuitRequested(); }
+    // The last Step ended with a scene switch: the new scene's first frame is still to come.
+    bool SwitchedScene() const { return switchedScene; }
+    // Game seconds until the next delayed call or timed routine (+infinity when none).
+    float SecondsToNextTimer() const { return scheduler.SecondsToNextTimer(); }
 
 private:
     World world;
@@ -66,6 +70,7 @@ private:
     Input input;
     InputBackend* inputBackend;
     std::vector<EngineSystem*> systems;
+    bool switchedScene = false;
 };
 
 } // namespace Korvane::Engine

@@ -15,6 +15,7 @@
 #include "engine/audio/AudioClip.h"
 #include "engine/core/Log.h"
 #include "engine/input/Input.h"
+#include "engine/render/CachedLayer.h"
 #include "engine/render/SvgDocument.h"
 #include "engine/render/Texture2D.h"
 #include "engine/scene/GameObject.h"
@@ -153,6 +154,8 @@ GameObject* PageTemplate() {
     grid->cellSize = {300, 250};
     grid->spacing = {32, 32};
     grid->childAlignment = UI::TextAnchor::MiddleCenter;
+    // A page glides as one block: its cards and pictures are composed once and copied as it moves.
+    t->AddComponent<CachedLayer>();
     made = t;
     return t;
 }

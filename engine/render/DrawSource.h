@@ -39,6 +39,7 @@
 namespace Korvane::Engine {
 
 class Camera;
+class CachedLayer;
 
 enum class DrawSpace { Overlay = 0, Camera = 1, World = 2 };
 
@@ -56,6 +57,9 @@ struct DrawItemState {
     int32_t sortingOrder = 0;
     uint64_t key = 0;
     uint64_t version = 0;
+    // The cached layer the item is composed into (CachedLayer.h), set by the UI for graphics
+    // below one; valid for the current frame only.
+    const CachedLayer* layer = nullptr;
 };
 
 class DrawContext {

@@ -1,6 +1,7 @@
 #include "engine/render/RenderPieces.h"
 
 #include "engine/render/DamageTracker.h"
+#include "engine/render/RenderLayers.h"
 
 #include <algorithm>
 #include <climits>
@@ -168,7 +169,7 @@ void PieceBuilder::MakePieces(OwnerCache& o, int first, int end, const Piece& pr
         h.U64(p.key.serial);
         h.Word(p.clipped ? 1u : 0u);
         if (p.clipped) h.Rect(p.clip);
-        p.box = box.Box(limit);
+        p.box = box.Box(p.layer ? RenderLayers::Unlimited() : limit);
         if (p.clipped) p.box = IntersectRect(p.box, p.clip);
         p.hash = h.h;
         if (!p.box.Empty()) out.push_back(p);
@@ -428,6 +429,7 @@ void PieceBuilder::SourcePieces(DrawSource& src, OwnerCache& o, Camera* cam, int
         proto.mipLevel = level;
         proto.clipped = item.state.clipped;
         proto.clip = item.state.clip;
+        proto.layer = item.state.layer;
         proto.sub = item.state.key ? item.state.key : (uint64_t(n) | (1ull << 63));
         proto.key = {SortingLayer::GetLayerValueFromID(item.state.sortingLayerID), item.state.sortingOrder,
                      src.DrawSerial(), uint64_t(n)};

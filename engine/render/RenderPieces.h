@@ -22,6 +22,10 @@
 #include "engine/render/Rasterizer.h"
 #include "engine/render/SpriteRenderer.h"
 
+namespace Korvane::Engine {
+class CachedLayer;
+}
+
 namespace Korvane::Engine::detail {
 
 struct Hasher {
@@ -84,6 +88,8 @@ struct Piece {
     RectInt clip;
     bool outline = false;   // drawn by the owner's outline (all its outline pieces at once), not triangles
     bool imageRect = false; // an axis-aligned textured quad (owner vertices 0..3): drawn a row at a time
+    const CachedLayer* layer = nullptr;  // the cached layer it goes into; valid for the current frame only
+    const Bitmap* layerPixels = nullptr; // a layer's picture, copied to `box` (RenderLayers)
 };
 
 // World -> target pixels (top-left origin) of one camera: px = ax * x + bx, py = ay * y + by.

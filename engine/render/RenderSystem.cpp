@@ -7,11 +7,13 @@
 #include "engine/core/Log.h"
 #include "engine/render/Camera.h"
 #include "engine/render/DamageTracker.h"
+#include "engine/render/CachedLayer.h"
 #include "engine/render/DrawSource.h"
 #include "engine/render/LineRenderer.h"
 #include "engine/render/PictureCache.h"
 #include "engine/render/Rasterizer.h"
 #include "engine/render/RenderInternal.h"
+#include "engine/render/RenderLayers.h"
 #include "engine/render/RenderPieces.h"
 #include "engine/render/SpriteRenderer.h"
 #include "engine/render/TextureCache.h"
@@ -51,11 +53,6 @@ struct CameraEntry {
     std::vector<OwnerTracking> levelTracking; // of the cache's levels
 };
 
-struct PieceRef {
-    const OwnerCache* owner;
-    const Piece* piece;
-};
-
 struct TargetEntry {
     uint64_t seenFrame = 0;
     bool fresh = true;
@@ -68,6 +65,7 @@ struct TargetFrame {
     Bitmap* bitmap = nullptr;
     DamageTracker damage;
     bool full = false;
+    bool listed = false; // camPieces hold this frame's pieces
     bool isScreen = false;
     CameraEntry* cacheOf = nullptr; // a picture-cache target: the camera it belongs to
     int cacheLevel = 0;             // the level drawn
@@ -82,6 +80,7 @@ struct TargetFrame {
         damage.Reset(0, 0);
         width = height = 0;
         full = false;
+        listed = false;
         isScreen = false;
         bitmap = nullptr;
         cacheOf = nullptr;
@@ -120,6 +119,11 @@ struct RenderSystem::Impl {
 
     TextureCache textures;
     PieceBuilder builder;
+    RenderLayers layers;
+    const RenderLayers::DrawFn drawIntoLayer = [this](Bitmap& bitmap, std::vector<PieceRef>& pieces,
+                                                      const RectInt& clip, int originX, int originY) {
+        DrawPieces(bitmap, pieces, clip, originX, originY);
+    };
     std::unordered_map<uint64_t, CameraEntry> cameras;      // by camera serial
     std::unordered_map<uint64_t, TargetEntry> targets;      // render textures by id
     std::unordered_map<uint64_t, OwnerCache> overlayOwners; // by draw source serial
@@ -132,6 +136,7 @@ struct RenderSystem::Impl {
     int logReader = RenderLog::AddReader();
     uint64_t sharedSeen = 0;
     bool walkAll = true; // this frame: every map visits every renderer
+    bool hadLayers = false;
     std::vector<LoggedRenderer> logged;
     std::vector<std::pair<uint64_t, Renderer*>> changed; // logged since the last frame, by serial
     std::vector<uint64_t> seenSources;
@@ -280,8 +285,11 @@ struct RenderSystem::Impl {
                                   [](const auto& a, const auto& b) { return a.first == b.first; }),
                       changed.end());
         uint64_t shared = RenderLog::SharedVersion();
-        walkAll = forceFull || shared != sharedSeen;
+        // Leaving the cached layers' mode: pieces made for a layer are made again for the camera.
+        bool anyLayer = CachedLayer::AnyEnabled();
+        walkAll = forceFull || shared != sharedSeen || anyLayer != hadLayers;
         sharedSeen = shared;
+        hadLayers = anyLayer;
         renderersCopied = false;
         visited = 0;
     }
@@ -382,16 +390,18 @@ struct RenderSystem::Impl {
     }
 
     // Builds (or confirms) a renderer's pieces in one camera's owners; false when the camera does
-    // not draw it (no owner is made then).
+    // not draw it (no owner is made then). With cached layers about, pieces under a layer are made
+    // for `layerState` (they are kept wherever they lie) and the pieces go to `eager` at once.
     bool VisitRenderer(TargetFrame& tf, std::unordered_map<uint64_t, OwnerCache>& owners,
-                       const CameraState& cs, const Rect& view, Renderer* r) {
+                       const CameraState& cs, const CameraState& layerState, const Rect& view, Renderer* r,
+                       std::vector<PieceRef>* eager) {
         ++visited;
         GameObject* go = r->gameObject();
         if (!go || go->layer < 0 || go->layer > 31 || !((cs.mask >> go->layer) & 1u)) return false;
         auto found = owners.find(r->CreationSerial());
         OwnerKind kind = found == owners.end() ? OwnerKind::Unknown : found->second.kind;
         if (kind == OwnerKind::Unknown) {
-            kind = dynamic_cast<SpriteRenderer*>(r) ? OwnerKind::Sprite
+            kind = dynamic_cast<SpriteRenderer*>(r)   ? OwnerKind::Sprite
                    : dynamic_cast<LineRenderer*>(r) ? OwnerKind::Line
                                                     : OwnerKind::Other;
         }
@@ -399,7 +409,8 @@ struct RenderSystem::Impl {
         // The kind stays with the serial (never reused), so the casts are checked once.
         auto* sr = kind == OwnerKind::Sprite ? static_cast<SpriteRenderer*>(r) : nullptr;
         auto* lr = kind == OwnerKind::Line ? static_cast<LineRenderer*>(r) : nullptr;
-        if (lr) {
+        const CachedLayer* layer = eager ? CachedLayer::Of(go) : nullptr;
+        if (lr && !layer) {
             if (lr->positionCount() == 0) return false;
             Bounds b = lr->bounds();
             Vector3 mn = b.min(), mx = b.max();
@@ -412,18 +423,30 @@ struct RenderSystem::Impl {
         o.kind = kind;
         o.seenFrame = frameNumber;
         scratchPieces.clear();
+        const CameraState& pieceState = layer ? layerState : cs;
         if (sr)
-            Refresh(tf, o, builder.SpritePieces(*sr, o, cs, scratchPieces));
+            Refresh(tf, o, builder.SpritePieces(*sr, o, pieceState, scratchPieces));
         else
-            Refresh(tf, o, builder.LinePieces(*lr, o, cs, scratchPieces));
+            Refresh(tf, o, builder.LinePieces(*lr, o, pieceState, scratchPieces));
+        if (eager)
+            for (auto& p : o.pieces) {
+                if (layer)
+                    layers.Add(layer, o, p);
+                else
+                    eager->push_back({&o, &p});
+            }
         return true;
     }
 
     // Scene renderers and camera / world draw sources of every camera of the target. A map of
     // owners that followed the log last frame, under the same camera state and view and with the
     // shared draw state unchanged, looks only at the renderers logged since; otherwise it visits
-    // every drawn renderer.
-    void CollectPieces(TargetFrame& tf) {
+    // every drawn renderer. While a cached layer is enabled every renderer is visited each frame
+    // and the pieces are listed at once, as the layers compare theirs every frame.
+    void CollectPieces(TargetFrame& tf, FrameStats& stats) {
+        if (tf.camPieces.size() < tf.cams.size()) tf.camPieces.resize(tf.cams.size());
+        const bool anyLayer = CachedLayer::AnyEnabled();
+        tf.listed = anyLayer;
         for (size_t ci = 0; ci < tf.cams.size(); ++ci) {
             CameraEntry& ce = *tf.cams[ci];
             Camera* cam = tf.cameraObjects[ci];
@@ -432,8 +455,14 @@ struct RenderSystem::Impl {
             const CameraState& cs = intoCache ? tf.level->state : ce.state;
             auto& owners = intoCache ? tf.level->owners : ce.owners;
             Rect view = intoCache ? ce.cache->Config().worldRect : cam->WorldView();
+            auto& list = tf.camPieces[ci];
+            std::vector<PieceRef>* eager = anyLayer ? &list : nullptr;
+            // Pieces below a cached layer go to the layer, which gives one piece back.
+            layers.Begin(cam->CreationSerial() * 2 + (intoCache ? 1 : 0), cs, frameNumber);
+            CameraState layerState = cs;
+            layerState.viewport = RenderLayers::Unlimited();
             OwnerTracking& tracking = intoCache ? ce.levelTracking[size_t(tf.cacheLevel)] : ce.tracking;
-            bool walk = walkAll || tf.full || showsCache || tracking.frame == 0 ||
+            bool walk = walkAll || anyLayer || tf.full || showsCache || tracking.frame == 0 ||
                         tracking.frame + 1 != frameNumber || !(tracking.view == view) ||
                         (!intoCache && ce.stateChanged);
             if (showsCache) {
@@ -441,10 +470,11 @@ struct RenderSystem::Impl {
             } else {
                 if (walk) {
                     for (Renderer* r : AllRenderers())
-                        VisitRenderer(tf, owners, cs, view, r);
+                        VisitRenderer(tf, owners, cs, layerState, view, r, eager);
                 } else {
                     for (auto& [serial, r] : changed) {
-                        if (r && r->IsDrawn() && VisitRenderer(tf, owners, cs, view, r)) continue;
+                        if (r && r->IsDrawn() && VisitRenderer(tf, owners, cs, layerState, view, r, nullptr))
+                            continue;
                         if (!r || !r->IsDrawn()) ++visited;
                         auto gone = owners.find(serial);
                         if (gone == owners.end()) continue;
@@ -473,7 +503,15 @@ struct RenderSystem::Impl {
                 builder.SourcePieces(*s, o, cam, tf.width, tf.height, cs.viewport,
                                      intoCache ? &cs.mapping : nullptr, scratchPieces);
                 Refresh(tf, o, true);
+                if (eager)
+                    for (auto& p : o.pieces) {
+                        if (p.layer)
+                            layers.Add(p.layer, o, p);
+                        else
+                            list.push_back({&o, &p});
+                    }
             }
+            if (eager) stats.layersComposed += layers.End(tf.damage, tf.full, drawIntoLayer, list);
             auto drop = [&](std::unordered_map<uint64_t, OwnerCache>::iterator it) {
                 if (!tf.full) tf.damage.AddAll(it->second.pieces);
                 return owners.erase(it);
@@ -492,8 +530,11 @@ struct RenderSystem::Impl {
         }
     }
 
-    // Every piece each camera of the target draws (listed only for a frame that draws).
+    // Every piece each camera of the target draws (listed only for a frame that draws, unless the
+    // cached layers listed them already).
     void ListPieces(TargetFrame& tf) {
+        if (tf.listed) return;
+        tf.listed = true;
         if (tf.camPieces.size() < tf.cams.size()) tf.camPieces.resize(tf.cams.size());
         for (size_t ci = 0; ci < tf.cams.size(); ++ci) {
             CameraEntry& ce = *tf.cams[ci];
@@ -564,6 +605,12 @@ struct RenderSystem::Impl {
             const Piece* p = ref.piece;
             RectInt c = p->clipped ? IntersectRect(clip, p->clip) : clip;
             if (c.Empty()) continue;
+            if (p->layerPixels) {
+                CopyLayer(bitmap, {c.x - offsetX, c.y - offsetY, c.width, c.height}, *p->layerPixels,
+                          p->box.x - offsetX, p->box.y - offsetY);
+                ++calls;
+                continue;
+            }
             if (p->outline) {
                 if (o == lastOutline) continue;
                 lastOutline = o;
@@ -669,7 +716,6 @@ struct RenderSystem::Impl {
         CameraEntry& ce = *t.cacheOf;
         const CameraState& cs = t.level->state;
         const uint32_t clear = cs.clear == CameraClearFlags::SolidColor ? cs.background : 0;
-        bool listed = false;
         int drawnBefore = stats.piecesDrawn;
         ce.cache->Update(
             t.cacheLevel, t.cacheNeeded, t.damage.Boxes(), t.full, frameNumber,
@@ -678,8 +724,7 @@ struct RenderSystem::Impl {
                 stats.dirtyPixels += int64_t(clip.width) * clip.height;
                 Raster::Fill(tile.pixels,
                              {clip.x - tile.rect.x, clip.y - tile.rect.y, clip.width, clip.height}, clear);
-                if (!listed) ListPieces(t);
-                listed = true;
+                ListPieces(t);
                 drawList.clear();
                 for (auto& pr : t.camPieces[0])
                     if (RectsOverlap(pr.piece->box, clip)) drawList.push_back(pr);
@@ -737,7 +782,7 @@ void RenderSystem::Render() {
     for (TargetFrame* tf : m.frames) {
         if (!m.PrepareTarget(*tf, screenFull)) continue;
         m.CollectCameras(*tf);
-        m.CollectPieces(*tf);
+        m.CollectPieces(*tf, stats);
         if (tf->isScreen) m.CollectOverlay(*tf);
         for (auto& [tid, view] : m.vanishedViews)
             if (tf->targetId == tid) tf->damage.Add(view);
@@ -753,6 +798,7 @@ void RenderSystem::Render() {
     }
     m.ForgetUnusedTargets();
     stats.renderersVisited = m.visited;
+    m.layers.EndFrame(m.frameNumber);
     m.invalidateAll = false;
     m.hasFrame = true;
     Present(screenChanged);

@@ -22,6 +22,8 @@
 // or sorting layer table, or a forced full redraw visits every renderer. An idle frame visits none.
 //
 // Lines are cut into pieces of consecutive triangles, so a growing stroke redraws only its end.
+// Whatever lies below a CachedLayer is composed into the layer's own picture (RenderLayers), and
+// the camera draws that picture as one piece.
 // The pieces live in RenderPieces, the box bookkeeping in DamageTracker, the texture copies the
 // rasteriser samples in TextureCache.
 #pragma once
@@ -59,6 +61,7 @@ class RenderSystem final : public EngineSystem {
         int piecesDrawn = 0;     // draw calls issued for scene pieces and draw items
         int camerasDrawn = 0;    // cameras that redrew anything
         int renderersVisited = 0; // renderer looks over all cameras (0 when nothing changed)
+        int layersComposed = 0;  // cached layers whose picture was made again
         bool presented = false;  // a changed frame went to the device
         int64_t cacheBytes = 0;  // picture-cache tiles held
     };

@@ -1,6 +1,7 @@
 #include "engine/scene/Scheduler.h"
 
 #include <algorithm>
+#include <limits>
 
 #include "engine/core/Time.h"
 #include "engine/scene/Component.h"
@@ -104,6 +105,16 @@ void Scheduler::RunEndOfFrame() {
         if (!back.routine.Done()) Park(back);
     }
     Sweep();
+}
+
+float Scheduler::SecondsToNextTimer() const {
+    float next = std::numeric_limits<float>::infinity();
+    for (const Entry& e : routines)
+        if (e.owner && !e.routine.Done() && e.routine.Wait() == RoutineWait::Seconds)
+            next = std::min(next, e.readyTime);
+    for (const PendingCall& c : calls)
+        if (c.owner) next = std::min(next, c.at);
+    return std::max(0.0f, next - Time::time());
 }
 
 void Scheduler::Invoke(Behaviour* owner, const std::string& name, float seconds) {

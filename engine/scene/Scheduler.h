@@ -30,6 +30,9 @@ public:
     void RunFrameRoutines(); // after Update
     void RunInvokes();       // after Update
     void RunEndOfFrame();    // after rendering
+    // Game seconds until the first delayed call or routine waiting seconds is due (0 when one is
+    // due now); +infinity when there is none. An idle loop may sleep this long.
+    float SecondsToNextTimer() const;
     size_t RoutineCount() const { return routines.size(); }
 
 private:

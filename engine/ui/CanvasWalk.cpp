@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "engine/render/CachedLayer.h"
 #include "engine/scene/GameObject.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/CanvasGroup.h"
@@ -18,6 +19,7 @@ struct Inherited {
     bool blocks = true;
     bool clipped = false;
     Rect clip;
+    const CachedLayer* layer = nullptr;
 };
 
 Rect Intersect(const Rect& a, const Rect& b) {
@@ -36,6 +38,8 @@ void Walk(Transform* t, Transform* root, Inherited state, std::vector<CanvasItem
         return;
     }
     const RectTransform::Parts& parts = rt->parts();
+    if (CachedLayer::AnyEnabled())
+        if (CachedLayer* layer = o->GetComponent<CachedLayer>(); layer && layer->enabled()) state.layer = layer;
     for (auto& ref : parts.groups) {
         CanvasGroup* g = ref.Get();
         if (!g || !g->enabled()) continue;
@@ -60,7 +64,7 @@ void Walk(Transform* t, Transform* root, Inherited state, std::vector<CanvasItem
     for (auto& ref : parts.graphics) {
         Graphic* g = ref.Get();
         if (!g || !g->enabled()) continue;
-        out.push_back({g, state.alpha, state.blocks, state.clipped, state.clip});
+        out.push_back({g, state.alpha, state.blocks, state.clipped, state.clip, state.layer});
     }
     for (Transform* child : t->Children()) Walk(child, root, state, out);
 }

@@ -35,6 +35,7 @@ void GraphicDraw::Begin(Graphic& graphic, const CanvasItem& item, const Rect& cl
     groupTint = {1, 1, 1, Mathf::Clamp01(item.groupAlpha)};
     graphicTint = graphic.tint();
     state.clipped = item.clipped;
+    state.layer = item.layer;
     if (item.clipped) {
         int x0 = static_cast<int>(std::floor(clipInTarget.xMin())), y0 = static_cast<int>(std::floor(clipInTarget.yMin()));
         int x1 = static_cast<int>(std::ceil(clipInTarget.xMax())), y1 = static_cast<int>(std::ceil(clipInTarget.yMax()));

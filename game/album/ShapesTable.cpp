@@ -94,7 +94,7 @@ void ShapesTable::CreateShapes() {
 
     GameObject* page = nullptr;
     int missing = 0;
-    std::vector<ShapeThumbnail*> fitted; // this call's, alive until it returns
+    std::vector<std::pair<ShapeThumbnail*, int>> fitted; // this call's, with their pages
     for (int i = 0; i < manager->Count(); ++i) {
         const int g = i / perPage;
         if (g * perPage == i) {
@@ -128,7 +128,7 @@ void ShapesTable::CreateShapes() {
             // The picture's authored size, before it is stretched over "Content".
             auto* thumbnail = copy->AddComponent<ShapeThumbnail>();
             thumbnail->naturalSize = rect->size();
-            fitted.push_back(thumbnail);
+            fitted.emplace_back(thumbnail, g);
             copy->transform()->SetParent(content ? content : item->transform(), false);
             copy->transform()->localRotation = Quaternion::identity();
             copy->transform()->localScale = {pictureScale, pictureScale, 0};
@@ -155,8 +155,15 @@ void ShapesTable::CreateShapes() {
     // of every picture is made for its card (not for its authored size, then remade).
     if (auto* pagesRect = groupsParent ? groupsParent->GetComponent<UI::RectTransform>() : nullptr)
         UI::LayoutRebuilder::ForceRebuildLayoutImmediate(pagesRect);
-    for (ShapeThumbnail* thumbnail : fitted)
+    // Every picture's raster is asked for (they are made side by side on workers); the page the
+    // album opens on waits for its own, so its first frame shows them.
+    for (auto& [thumbnail, g] : fitted)
         thumbnail->Fit();
+    ScrollScriptSlider* slider = FindObjectOfType<ScrollScriptSlider>();
+    const int opening = saveLastSelectedGroup ? PageOfShape(manager->lastSelectedShape)
+                                              : (slider ? slider->currentGroupIndex : 0);
+    for (auto& [thumbnail, g] : fitted)
+        thumbnail->ShowOutline(g == opening);
 
     if (missing > 0)
         Debug::LogWarning("Album: " + std::to_string(missing) +

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <vector>
 
 #include "engine/core/Log.h"
@@ -40,6 +41,18 @@ bool IsSoftwareGl(const std::string& name) {
     return false;
 }
 
+// Whether a GPU may be there to draw with. On Linux, GL without a device under /dev/dri is a
+// software rasteriser: asking it its name would load the whole driver (about 60 MiB, resident
+// for good) only to learn that.
+bool MayHaveGpu() {
+#if defined(__linux__)
+    std::error_code error;
+    return std::filesystem::directory_iterator("/dev/dri", error) != std::filesystem::directory_iterator();
+#else
+    return true;
+#endif
+}
+
 } // namespace
 
 std::unique_ptr<SdlWindowDevice> SdlWindowDevice::Create(const std::string& title, int width, int height) {
@@ -64,7 +77,9 @@ std::unique_ptr<SdlWindowDevice> SdlWindowDevice::Create(const std::string& titl
     const char* forced = std::getenv("CRELLUNE_PRESENT");
     std::string force = forced ? forced : "";
     SDL_Renderer* renderer = nullptr;
-    if (force != "surface") {
+    if (force != "surface" && force != "gpu" && !MayHaveGpu()) {
+        Debug::Log("No GPU device: presenting through the window surface");
+    } else if (force != "surface") {
         renderer = SDL_CreateRenderer(win, -1, SDL_RENDERER_ACCELERATED);
         if (renderer && force != "gpu") {
             std::string gl = GlRendererName(renderer);
@@ -79,6 +94,10 @@ std::unique_ptr<SdlWindowDevice> SdlWindowDevice::Create(const std::string& titl
     device->win = win;
     device->renderer = renderer;
     device->path = renderer ? Path::Gpu : Path::Surface;
+    // The window's own framebuffer (shared memory on X11): SDL would otherwise back the surface
+    // with a GL renderer of its own, in software here, driver and all.
+    if (!renderer && !SDL_GetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION))
+        SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
     if (!renderer && !SDL_GetWindowSurface(win)) {
         Debug::LogError(std::string("Cannot draw into the window: ") + SDL_GetError());
         SDL_DestroyWindow(win);

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include <string>
 #include <vector>
 
@@ -103,6 +105,34 @@ TEST_F(RoutineTest, InvokeByNameAndMessages) {
     EXPECT_EQ(events.size(), 1u);
     r->gameObject()->SendMessage("Page", 3);
     EXPECT_EQ(events.back(), "page 3");
+}
+
+// What an idle app loop may sleep for: the first timer due, never a timer already past.
+TEST_F(RoutineTest, SecondsToTheNextTimer) {
+    EXPECT_TRUE(std::isinf(engine.SecondsToNextTimer())) << "nothing scheduled";
+    auto* r = GameObject::Create("r")->AddComponent<Runner>();
+    r->Invoke("Ping", 1.5f);
+    EXPECT_NEAR(engine.SecondsToNextTimer(), 1.5f, 1e-5f);
+    r->StartCoroutine(r->Steps()); // waits a frame first: no timer yet
+    EXPECT_NEAR(engine.SecondsToNextTimer(), 1.5f, 1e-5f);
+    engine.Step(0.1f); // now waiting 0.25 s
+    EXPECT_NEAR(engine.SecondsToNextTimer(), 0.25f, 1e-5f);
+    engine.Run(0.3f, 0.1f); // the routine's wait is over; the call is 1.1 s away
+    EXPECT_NEAR(engine.SecondsToNextTimer(), 1.1f, 1e-4f);
+    r->CancelInvoke("Ping");
+    EXPECT_TRUE(std::isinf(engine.SecondsToNextTimer()));
+}
+
+// The frame that switches scenes says so: the new scene's first frame is still to come.
+TEST_F(RoutineTest, AStepThatSwitchesScenesSaysSo) {
+    SceneManager::RegisterScene("Next", [] { GameObject::Create("n"); });
+    engine.Step(0.1f);
+    EXPECT_FALSE(engine.SwitchedScene());
+    SceneManager::LoadScene("Next");
+    engine.Step(0.1f);
+    EXPECT_TRUE(engine.SwitchedScene());
+    engine.Step(0.1f);
+    EXPECT_FALSE(engine.SwitchedScene());
 }
 
 TEST(InputTest, EdgesTouchesWheelAndKeys) {
