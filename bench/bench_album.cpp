@@ -1,6 +1,7 @@
 // The album on the software backend at 1280 x 800, with the real scenes and content (the
-// catalogue repeated to 24 pictures, four pages of six): the frames of a page glide after a fling
-// (p50 / p99 / max over the frames of many glides, reported as counters), and the scene switches
+// catalogue repeated to 24 pictures, four pages of six; ALBUM_PICTURES=N for another count): the
+// frames of a page glide after a fling (p50 / p99 / max over the frames of many glides, and how
+// many frames composed a page's cached layer, reported as counters), and the scene switches
 // a child makes: album to drawing scene (tap a card), drawing scene to album (home), each up to
 // its first frame on screen.
 #include <benchmark/benchmark.h>
@@ -26,6 +27,9 @@ using namespace Korvane::Crellune::Logic;
 
 namespace {
 
+// Pictures in the album (the catalogue repeated): four pages of six.
+const size_t kPictures = getenv("ALBUM_PICTURES") ? size_t(atoi(getenv("ALBUM_PICTURES"))) : 24;
+
 struct App {
     ScriptedInput input;
     std::unique_ptr<OffscreenDevice> device;
@@ -46,7 +50,7 @@ struct App {
         Frames(2); // the catalogue is read after the logo's first frame
         ShapesManager* catalogue = ShapesManager::instance.Get();
         const size_t authored = catalogue->shapes.size();
-        for (size_t i = authored; i < 24; ++i)
+        for (size_t i = authored; i < kPictures; ++i)
             catalogue->shapes.push_back(catalogue->shapes[i % authored]);
         Open(kAlbumSceneName);
     }
@@ -80,15 +84,17 @@ void BM_AlbumPageGlide(benchmark::State& state) {
     app.Frames(5);
     auto* slider = FindObjectOfType<ScrollScriptSlider>();
     std::vector<double> ms;
-    int frame = 0;
+    int frame = 0, composing = 0;
     for (auto _ : state) {
         if (frame++ % 45 == 0) slider->NextGroup(); // a fling: the glide takes about 40 frames
         const auto t0 = std::chrono::steady_clock::now();
         app.engine->Step(1.0f / 60.0f);
         ms.push_back(
             std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count());
+        composing += app.renderer->LastFrameStats().layersComposed > 0 ? 1 : 0;
     }
     Percentiles(state, ms);
+    state.counters["composing_frames"] = composing; // frames that (re)composed a page's layer
 }
 BENCHMARK(BM_AlbumPageGlide)->Iterations(1800)->Unit(benchmark::kMillisecond);
 

@@ -55,19 +55,6 @@ std::shared_ptr<Sprite> Icon(const std::string& icon) {
     });
 }
 
-// The lens rim: a dark ring with a light inner edge, drawn over the magnified picture.
-std::shared_ptr<Sprite> RimSprite() {
-    return SvgSprite("#lens-rim", [](std::string* error) {
-        const char* svg =
-            R"svg(<svg xmlns="http://www.w3.org/2000/svg" width="256" height="256" viewBox="0 0 256 256">)svg"
-            R"svg(<circle cx="128" cy="128" r="121" fill="none" stroke="#2d3142" stroke-width="12"/>)svg"
-            R"svg(<circle cx="128" cy="128" r="113" fill="none" stroke="#ffffff" stroke-opacity="0.7" stroke-width="4"/>)svg"
-            R"svg(<path d="M70,64 A84,84 0 0 1 128,42" fill="none" stroke="#ffffff" stroke-opacity="0.8")svg"
-            R"svg( stroke-width="8" stroke-linecap="round"/></svg>)svg";
-        return RasteriseSvgFromMemory(svg, 256, 256, error);
-    });
-}
-
 GameObject* UIObject(const std::string& name, Transform* parent, Vector2 anchor, Vector2 position,
                      Vector2 size) {
     GameObject* o = GameObject::Create(name, parent);
@@ -201,13 +188,10 @@ CameraRig BuildCameraRig(Camera* mainCamera, GameObject* canvas, GameObject* dra
     auto* output = lensObject->AddComponent<UI::RawImage>();
     output->raycastTarget = false;
     output->ellipseSegments = 64;
-    auto* lensShadow = lensObject->AddComponent<UI::Shadow>();
-    lensShadow->effectColor = {0, 0, 0, 0.25f};
-    lensShadow->effectDistance = {3, -3};
+    // The rim, with the lens's shadow outside it; MagnifierLens sizes and draws it for the screen.
     GameObject* rim = UIObject("Rim", lensObject->transform(), {0.5f, 0.5f}, {0, 0}, {kLensSize, kLensSize});
     rim->GetComponent<RectTransform>()->SetPivot({0.5f, 0.5f});
     auto* rimImage = rim->AddComponent<UI::Image>();
-    rimImage->sprite = RimSprite();
     rimImage->raycastTarget = false;
     rig.magnifierOutput = output;
 
@@ -222,6 +206,7 @@ CameraRig BuildCameraRig(Camera* mainCamera, GameObject* canvas, GameObject* dra
     magnifier->AddComponent<CursorScriptZoomCamera>();
     auto* lens = magnifier->AddComponent<MagnifierLens>();
     lens->output = output;
+    lens->rim = rimImage;
     lens->view = middle;
     return rig;
 }

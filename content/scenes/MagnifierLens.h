@@ -3,6 +3,11 @@
 // `output` image is shown (a hidden lens costs nothing), renders it into a texture of the output's
 // size in screen pixels (made anew when that size changes), and sets its orthographic size so the
 // lens shows the drawing `magnification` times larger than the `view` camera does.
+//
+// The texture lands on the screen pixel for pixel, so it is sampled without filtering; the `rim`
+// image (a ring with a drop shadow outside it, `rimMargin` canvas units past the output on each
+// side) is drawn for the size it has on screen too, for the same reason: a moving lens redraws its
+// square on every frame, and filtered sampling is what would cost most there.
 #pragma once
 
 #include "engine/core/Object.h"
@@ -12,8 +17,9 @@ namespace Korvane::Engine {
 class Camera;
 }
 namespace Korvane::Engine::UI {
+class Image;
 class RawImage;
-}
+} // namespace Korvane::Engine::UI
 
 namespace Korvane::Crellune::Logic {
 
@@ -21,10 +27,16 @@ class MagnifierLens final : public Engine::Behaviour {
     KORVANE_COMPONENT(MagnifierLens)
   public:
     Engine::Ref<Engine::UI::RawImage> output;
+    Engine::Ref<Engine::UI::Image> rim;
     Engine::Ref<Engine::Camera> view;
     float magnification = 2;
+    float rimMargin = 8;
 
     void LateUpdate() override;
+
+  private:
+    void FitRim(int width, int height);
+    int rimWidth = 0, rimHeight = 0;
 };
 
 } // namespace Korvane::Crellune::Logic

@@ -22,23 +22,30 @@ void RawImage::Draw(GraphicDraw& draw) {
         draw.Quad(r, {u0, vTop, u1 - u0, vBottom - vTop}, color, texture.get());
         return;
     }
+    // The ellipse in horizontal bands: each pixel row crosses two triangles, where a fan from the
+    // centre would cut every row into as many spans as it has segments.
     const int n = std::clamp(ellipseSegments, 3, 256);
+    const int bands = std::max(2, n / 2);
     std::vector<Vector2> points, uvs;
     std::vector<int> indices;
-    points.reserve(size_t(n) + 1);
-    uvs.reserve(size_t(n) + 1);
-    indices.reserve(size_t(n) * 3);
+    points.reserve(size_t(bands + 1) * 2);
+    uvs.reserve(size_t(bands + 1) * 2);
+    indices.reserve(size_t(bands) * 6);
     auto add = [&](Vector2 local) {
         float fx = (local.x - r.x) / r.width, fy = (r.yMax() - local.y) / r.height;
         points.push_back(local);
         uvs.push_back({u0 + fx * (u1 - u0), vTop + fy * (vBottom - vTop)});
     };
     const Vector2 centre = r.center();
-    add(centre);
-    for (int i = 0; i < n; ++i) {
-        const float angle = 2.0f * 3.14159265f * float(i) / float(n);
-        add({centre.x + 0.5f * r.width * std::cos(angle), centre.y + 0.5f * r.height * std::sin(angle)});
-        indices.insert(indices.end(), {0, 1 + i, 1 + (i + 1) % n});
+    for (int k = 0; k <= bands; ++k) {
+        const float angle = 3.14159265f * (float(k) / float(bands) - 0.5f); // bottom to top
+        const float halfWidth = 0.5f * r.width * std::cos(angle),
+                    y = centre.y + 0.5f * r.height * std::sin(angle);
+        add({centre.x - halfWidth, y});
+        add({centre.x + halfWidth, y});
+        if (k == 0) continue;
+        const int left = 2 * k, below = 2 * (k - 1);
+        indices.insert(indices.end(), {below, below + 1, left + 1, below, left + 1, left});
     }
     draw.Mesh(points, uvs, indices, color, texture.get());
 }

@@ -17,8 +17,8 @@ class RawImage final : public Graphic {
 public:
     std::shared_ptr<Texture> texture;
     Rect uvRect{0, 0, 1, 1};
-    // Shows only the ellipse inscribed in the rectangle (a round lens), as a fan of this many
-    // triangles; 0 draws the whole rectangle.
+    // Shows only the ellipse inscribed in the rectangle (a round lens), its outline made of this
+    // many segments; 0 draws the whole rectangle.
     int ellipseSegments = 0;
 
     void Draw(GraphicDraw& draw) override;

@@ -464,7 +464,8 @@ class Monkey {
             return;
         }
         std::string key = std::string(LogLevelName(level)) + ": " + std::string(text.substr(0, 160));
-        if (report.logLines.count(key) || report.logLines.size() < 200) ++report.logLines[key];
+        if (!report.logLines.count(key) && report.logLines.size() >= 200) return;
+        if (++report.logLines[key] == 1) report.logFirst[key] = report.frames;
     }
 
     static bool PointerDown() {

@@ -46,6 +46,7 @@ struct MonkeyReport {
     long failedAtFrame = -1;
     std::map<std::string, long> actions;  // what the monkey did, by kind
     std::map<std::string, long> logLines; // distinct error and warning lines the app logged, counted
+    std::map<std::string, long> logFirst; // the frame each of them was first logged in
     long checks = 0;                      // bounded-growth checks done
     size_t baselineObjects = 0, peakObjectsAfterClear = 0;
     size_t baselineHeap = 0, peakHeapAfterClear = 0; // bytes

@@ -44,7 +44,7 @@ int main(int argc, char** argv) {
                 r.checks, r.baselineObjects, r.peakObjectsAfterClear, r.peakObjects, r.baselineHeap >> 20,
                 r.peakHeapAfterClear >> 20);
     for (const auto& [line, n] : r.logLines)
-        std::printf("soak: logged %ld x %s\n", n, line.c_str());
+        std::printf("soak: logged %ld x %s (first in frame %ld)\n", n, line.c_str(), r.logFirst[line]);
     if (r.ok()) {
         std::printf("soak: all invariants held\n");
         return 0;
