@@ -1,5 +1,6 @@
 // LineRenderer: a polyline with widths, a colour gradient along its length, end caps, corners and
-// a texture mode, drawn through LineTessellator with anti-aliased (feathered) edges.
+// a texture mode, drawn anti-aliased: from its outline by coverage (LineOutline) when it has one
+// colour and no texture, else through LineTessellator's feathered triangles.
 //
 // - Positions are world space when useWorldSpace (the default), else local to the transform.
 // - Width at a fraction t of the length: lerp(startWidth, endWidth, t) * widthMultiplier.

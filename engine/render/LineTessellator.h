@@ -1,6 +1,7 @@
 // LineTessellator: turns a polyline with widths, a colour gradient, end caps, corners and a
-// texture mode into triangles for SDL_RenderGeometry, in world units (the renderer maps them to
-// the screen). Plain geometry, no engine runtime, so it is tested on its own.
+// texture mode into triangles, in world units (the renderer maps them to the screen). Plain
+// geometry, no engine runtime, so it is tested on its own. Lines of one colour without a texture
+// are drawn from LineOutline instead (the same shape, anti-aliased by coverage).
 //
 // Shape of the output:
 // - Width interpolates startWidth -> endWidth and colour follows Gradient::Evaluate, both by the
@@ -10,14 +11,14 @@
 //   core is half a pixel narrower, the feather reaches half a pixel beyond), so a line keeps its
 //   apparent width; lines thinner than a pixel fade their alpha by width / pixel instead. Square
 //   ends (numCapVertices 0) fade over one pixel beyond the end point.
-// - Colours are straight alpha, as SDL_BLENDMODE_BLEND expects; feather vertices repeat the rgb of
+// - Colours are straight alpha, as the rasteriser expects; feather vertices repeat the rgb of
 //   their core so edges fade without darkening.
 // - Corners: numCornerVertices 0 mitres, falling back to a bevel beyond miterLimit (a reversal
 //   never spikes: no vertex lies further from the line than miterLimit times the half-width
 //   plus half a pixel); N > 0 rounds the outer side of every corner with N extra vertices.
 // - UVs: v runs 0..1 across the width. Stretch: u runs 0..1 along the whole line. Tile: u repeats
-//   every tileLength world units (default: the start width, a square tile); SDL refuses UVs outside
-//   0..1, so the strip is cut at every tile edge and every u stays within 0..1.
+//   every tileLength world units (default: the start width, a square tile); the rasteriser clamps
+//   uvs to the texture, so the strip is cut at every tile edge and every u stays within 0..1.
 // - Points closer than 1e-5 to the previous kept point, and non-finite points, are skipped. No
 //   points, or one position without caps, give nothing; one position with caps gives a round dot
 //   of startWidth (a tap on a round-capped tool stays visible).

@@ -5,7 +5,10 @@
 // list of pieces: runs of its triangles with a sort key, a pixel box and a hash of everything
 // that reaches the pixels. PieceBuilder turns sprites, lines and draw items into pieces; a line
 // is rebuilt only when something it depends on changed, and is cut into pieces of a few dozen
-// triangles so a growing stroke changes only its last pieces.
+// triangles (or, drawn from its outline, a few points) so a growing stroke changes only its last
+// pieces. A line of one colour without a texture keeps its outline instead of triangles and is
+// drawn whole by coverage wherever one of its pieces is dirty; an axis-aligned sprite quad is
+// drawn a row at a time.
 #pragma once
 
 #include <cstdint>

@@ -4,7 +4,7 @@
 // centred on the pivot, and does it again whenever the rectangle changes size (the album grid
 // is re-sized when the screen's aspect changes). The copy's own scale comes on top.
 //
-// A colouring page's copy shows its outline from ThumbnailRasters (made on worker threads at the
+// A colouring page's copy shows its outline from ThumbnailRasters (made on a worker thread at the
 // size shown, kept for the process) instead of rasterising the whole page itself: its PageRaster
 // is switched off. A card in view waits for its raster; one out of view takes it when it is done.
 #pragma once

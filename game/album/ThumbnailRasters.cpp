@@ -19,7 +19,8 @@ using namespace Korvane::Engine;
 
 namespace {
 
-constexpr int kWorkers = 3;
+// librsvg draws on one thread at a time (SvgDocument::LibraryLock): one worker is enough.
+constexpr int kWorkers = 1;
 
 struct Entry {
     std::shared_ptr<const ColouringPage> page;
