@@ -10,6 +10,7 @@ namespace Korvane::Engine {
 
 void LineRenderer::Changed(size_t index) {
     ++version;
+    MarkChanged();
     for (MeshCache& cache : meshes)
         cache.firstChanged = std::min(cache.firstChanged, index);
 }
@@ -87,7 +88,9 @@ const LineMesh& LineRenderer::Tessellation(const LineStyle& style, bool uvsUsed)
 }
 
 void LineRenderer::SetColors(const Color& start, const Color& end) {
-    colorGradient.SetKeys({{start, 0}, {end, 1}}, {{start.a, 0}, {end.a, 1}});
+    Gradient g;
+    g.SetKeys({{start, 0}, {end, 1}}, {{start.a, 0}, {end.a, 1}});
+    colorGradient = g;
 }
 
 LineStyle LineRenderer::StyleFor(float pixelsPerUnit) const {

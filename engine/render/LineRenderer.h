@@ -13,7 +13,7 @@
 // Positions are kept behind methods so each change bumps positionsVersion(); the render system
 // re-tessellates a line only when its positions, style or the camera scale changed, and redraws
 // only the screen pieces whose triangles changed, so a stroke growing one point at a time stays
-// cheap. Style fields are plain values compared each frame.
+// cheap. Style fields are tracked (engine/core/Tracked.h): assigning one marks the line changed.
 //
 // Tessellation() keeps the mesh of each of the last two camera scales and remembers the first
 // position changed since, so a world-space stroke that grows or rewrites its tail is tessellated
@@ -34,15 +34,16 @@ namespace Korvane::Engine {
 class LineRenderer : public Renderer {
     KORVANE_COMPONENT(LineRenderer)
   public:
-    float startWidth = 1;
-    float endWidth = 1;
-    float widthMultiplier = 1;
-    Gradient colorGradient;
-    std::shared_ptr<Material> material;
-    int numCapVertices = 0;
-    int numCornerVertices = 0;
-    LineTextureMode textureMode = LineTextureMode::Stretch;
-    bool useWorldSpace = true;
+    KORVANE_TRACKED(LineRenderer, float, startWidth, MarkChanged) = 1;
+    KORVANE_TRACKED(LineRenderer, float, endWidth, MarkChanged) = 1;
+    KORVANE_TRACKED(LineRenderer, float, widthMultiplier, MarkChanged) = 1;
+    KORVANE_TRACKED(LineRenderer, Gradient, colorGradient, MarkChanged);
+    KORVANE_TRACKED(LineRenderer, std::shared_ptr<Material>, material, MarkChanged);
+    KORVANE_TRACKED(LineRenderer, int, numCapVertices, MarkChanged) = 0;
+    KORVANE_TRACKED(LineRenderer, int, numCornerVertices, MarkChanged) = 0;
+    KORVANE_TRACKED(LineRenderer, LineTextureMode, textureMode, MarkChanged) = LineTextureMode::Stretch;
+    // Switching it moves every point the tessellation saw.
+    KORVANE_TRACKED(LineRenderer, bool, useWorldSpace, SpaceChanged) = true;
 
     int positionCount() const { return static_cast<int>(positions.size()); }
     // Grows with zero points or shrinks from the end; negative counts are treated as 0.
@@ -61,8 +62,8 @@ class LineRenderer : public Renderer {
     const std::vector<Vector3>& GetPositions() const { return positions; }
     uint64_t positionsVersion() const { return version; }
 
-    Color startColor() const { return colorGradient.Evaluate(0); }
-    Color endColor() const { return colorGradient.Evaluate(1); }
+    Color startColor() const { return colorGradient->Evaluate(0); }
+    Color endColor() const { return colorGradient->Evaluate(1); }
     void SetStartColor(const Color& c) { SetColors(c, endColor()); }
     void SetEndColor(const Color& c) { SetColors(startColor(), c); }
     void SetColors(const Color& start, const Color& end);
@@ -79,6 +80,7 @@ class LineRenderer : public Renderer {
   private:
     // A position at `index` or later may have changed.
     void Changed(size_t index);
+    void SpaceChanged() { Changed(0); }
 
     std::vector<Vector3> positions;
     uint64_t version = 1;

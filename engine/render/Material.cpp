@@ -1,6 +1,7 @@
 #include "engine/render/Material.h"
 
 #include "engine/core/Log.h"
+#include "engine/render/RenderInternal.h"
 
 namespace Korvane::Engine {
 
@@ -9,6 +10,10 @@ std::shared_ptr<Shader> Shader::Find(const std::string& name) {
     if (name == spritesDefault->name()) return spritesDefault;
     Debug::LogWarning("Shader not found: " + name);
     return nullptr;
+}
+
+void Material::Changed() {
+    detail::RenderLog::SharedChanged();
 }
 
 } // namespace Korvane::Engine

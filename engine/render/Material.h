@@ -11,6 +11,7 @@
 #include <string>
 
 #include "engine/core/Math.h"
+#include "engine/core/Tracked.h"
 #include "engine/render/Texture2D.h"
 
 namespace Korvane::Engine {
@@ -37,9 +38,13 @@ public:
     }
 
     std::shared_ptr<Shader> shader;
-    std::shared_ptr<Texture2D> mainTexture;
-    Color color = Color::white();
+    // Assigning either tells every render system (a material is shared by many renderers).
+    KORVANE_TRACKED(Material, std::shared_ptr<Texture2D>, mainTexture, Changed);
+    KORVANE_TRACKED(Material, Color, color, Changed) = Color::white();
     std::string name;
+
+  private:
+    void Changed();
 };
 
 } // namespace Korvane::Engine

@@ -51,7 +51,7 @@ void HashTexture(Hasher& h, const Texture* t) {
     }
     h.U64(t->id());
     h.U64(t->version());
-    h.Word(uint32_t(t->filterMode));
+    h.Word(uint32_t(t->filterMode.value()));
 }
 
 void HashMipLevel(Hasher& h, int level) {
@@ -187,7 +187,7 @@ bool SpriteInputs::operator==(const SpriteInputs& o) const {
 
 bool PieceBuilder::SpritePieces(const SpriteRenderer& sr, OwnerCache& o, const CameraState& cs,
                                 std::vector<Piece>& out) {
-    const Sprite* sprite = sr.sprite.get();
+    const Sprite* sprite = sr.sprite.value().get();
     const Texture2D* tex = sprite ? sprite->texture().get() : nullptr;
     SpriteInputs in;
     bool drawn = tex && tex->width() > 0 && tex->height() > 0 && sprite->rect().width > 0 &&
@@ -198,7 +198,7 @@ bool PieceBuilder::SpritePieces(const SpriteRenderer& sr, OwnerCache& o, const C
         in.sprite = sprite;
         in.textureId = tex->id();
         in.textureVersion = tex->version();
-        in.textureFilter = int(tex->filterMode);
+        in.textureFilter = int(tex->filterMode.value());
         in.rect = sprite->rect();
         in.layer = SortingLayer::GetLayerValueFromID(sr.sortingLayerID);
         in.order = sr.sortingOrder;
@@ -256,14 +256,14 @@ bool PieceBuilder::LinePieces(const LineRenderer& lr, OwnerCache& o, const Camer
         in.rotation = Quaternion();
     }
     in.style = lr.StyleFor(cs.mapping.ppu);
-    const Material* mat = lr.material.get();
+    const Material* mat = lr.material.value().get();
     const Texture2D* tex =
-        mat && mat->mainTexture && mat->mainTexture->width() > 0 ? mat->mainTexture.get() : nullptr;
+        mat && mat->mainTexture && mat->mainTexture->width() > 0 ? mat->mainTexture.value().get() : nullptr;
     in.material = mat;
-    in.materialColor = mat ? mat->color : Color::white();
+    in.materialColor = mat ? mat->color.value() : Color::white();
     in.textureId = tex ? tex->id() : 0;
     in.textureVersion = tex ? tex->version() : 0;
-    in.textureFilter = tex ? int(tex->filterMode) : 0;
+    in.textureFilter = tex ? int(tex->filterMode.value()) : 0;
     in.layer = SortingLayer::GetLayerValueFromID(lr.sortingLayerID);
     in.order = lr.sortingOrder;
     in.mapping = cs.mapping;
@@ -276,7 +276,7 @@ bool PieceBuilder::LinePieces(const LineRenderer& lr, OwnerCache& o, const Camer
 
     Piece proto;
     proto.key = {cur.layer, cur.order, lr.CreationSerial(), 0};
-    o.keepTexture = tex ? mat->mainTexture : nullptr;
+    o.keepTexture = tex ? mat->mainTexture.value() : nullptr;
     if (!tex && Uniform(cur.gradient)) {
         o.vertices.clear();
         o.indices.clear();

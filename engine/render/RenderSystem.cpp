@@ -12,6 +12,7 @@
 #include "engine/render/LineRenderer.h"
 #include "engine/render/PictureCache.h"
 #include "engine/render/Rasterizer.h"
+#include "engine/render/RenderInternal.h"
 #include "engine/render/RenderLayers.h"
 #include "engine/render/RenderPieces.h"
 #include "engine/render/SpriteRenderer.h"
@@ -29,16 +30,27 @@ RenderSystem* currentSystem = nullptr;
 // Ids of picture-cache targets: apart from texture ids, which count up from 1.
 constexpr uint64_t cacheTargetBit = 1ull << 62;
 
+// How one map of owners follows the change log: it holds every renderer the camera draws as
+// of frame `frame` seen through `view`; the next frame only logged renderers need a look.
+struct OwnerTracking {
+    uint64_t frame = 0;
+    Rect view;
+    std::vector<uint64_t> sourceKeys; // the draw sources among the owners, ascending
+};
+
 struct CameraEntry {
     uint64_t seenFrame = 0;
     uint64_t targetId = 0; // 0 = screen
     CameraState state;
     bool hasState = false;
+    bool stateChanged = true; // this frame
     std::unordered_map<uint64_t, OwnerCache> owners;
+    OwnerTracking tracking;
     std::unique_ptr<PictureCache> cache; // with a picture cache
     PictureCache* shown = nullptr;       // the cache its view shows this frame (its own or its source's)
     int shownLevel = 0;                  // and the level
     uint64_t shownSerial = 0;            // the cache it showed last frame
+    std::vector<OwnerTracking> levelTracking; // of the cache's levels
 };
 
 struct TargetEntry {
@@ -53,6 +65,7 @@ struct TargetFrame {
     Bitmap* bitmap = nullptr;
     DamageTracker damage;
     bool full = false;
+    bool listed = false; // camPieces hold this frame's pieces
     bool isScreen = false;
     CameraEntry* cacheOf = nullptr; // a picture-cache target: the camera it belongs to
     int cacheLevel = 0;             // the level drawn
@@ -67,6 +80,7 @@ struct TargetFrame {
         damage.Reset(0, 0);
         width = height = 0;
         full = false;
+        listed = false;
         isScreen = false;
         bitmap = nullptr;
         cacheOf = nullptr;
@@ -119,7 +133,16 @@ struct RenderSystem::Impl {
     std::vector<Camera*> cams;
     std::vector<Piece> scratchPieces;
     std::vector<DrawSource*> sources;
-    std::vector<Renderer*> renderers;
+    int logReader = RenderLog::AddReader();
+    uint64_t sharedSeen = 0;
+    bool walkAll = true; // this frame: every map visits every renderer
+    bool hadLayers = false;
+    std::vector<LoggedRenderer> logged;
+    std::vector<std::pair<uint64_t, Renderer*>> changed; // logged since the last frame, by serial
+    std::vector<uint64_t> seenSources;
+    int visited = 0;
+    std::vector<Renderer*> renderers; // every drawn renderer, copied when a walk first needs it
+    bool renderersCopied = false;
     std::vector<PieceRef> drawList;
     std::vector<bool> camDrew;
     std::vector<RasterVertex> shifted;
@@ -158,8 +181,10 @@ struct RenderSystem::Impl {
         for (Camera* c : cams) {
             if (!c->pictureCache.enabled) continue;
             CameraEntry& ce = cameras[c->CreationSerial()];
-            if (!ce.cache || !(ce.cache->Config() == c->pictureCache))
+            if (!ce.cache || !(ce.cache->Config() == c->pictureCache)) {
                 ce.cache = std::make_unique<PictureCache>(c->pictureCache);
+                ce.levelTracking.assign(size_t(ce.cache->LevelCount()), {});
+            }
             // Its own view, and the cameras showing its cache.
             for (Camera* viewer : cams) {
                 const bool own = viewer == c;
@@ -249,7 +274,30 @@ struct RenderSystem::Impl {
         sources = DrawSource::ActiveSources();
         std::sort(sources.begin(), sources.end(),
                   [](const DrawSource* a, const DrawSource* b) { return a->DrawSerial() < b->DrawSerial(); });
-        renderers = Renderer::ActiveRenderers();
+        // Renderers that changed since the last frame, each once.
+        RenderLog::Read(logReader, logged);
+        changed.clear();
+        for (const LoggedRenderer& e : logged)
+            changed.push_back({e.serial, e.renderer.Get()});
+        std::sort(changed.begin(), changed.end(),
+                  [](const auto& a, const auto& b) { return a.first < b.first; });
+        changed.erase(std::unique(changed.begin(), changed.end(),
+                                  [](const auto& a, const auto& b) { return a.first == b.first; }),
+                      changed.end());
+        uint64_t shared = RenderLog::SharedVersion();
+        // Leaving the cached layers' mode: pieces made for a layer are made again for the camera.
+        bool anyLayer = CachedLayer::AnyEnabled();
+        walkAll = forceFull || shared != sharedSeen || anyLayer != hadLayers;
+        sharedSeen = shared;
+        hadLayers = anyLayer;
+        renderersCopied = false;
+        visited = 0;
+    }
+
+    const std::vector<Renderer*>& AllRenderers() {
+        if (!renderersCopied) renderers = Renderer::ActiveRenderers();
+        renderersCopied = true;
+        return renderers;
     }
 
     // Makes the bitmap a target draws into; false when it has none.
@@ -322,7 +370,8 @@ struct RenderSystem::Impl {
             ce.targetId = tid;
             CameraState st = ViewOf(*cam, tf.width, tf.height, tf.isScreen);
             st.orderIndex = orderIndex++;
-            if (!ce.hasState || !(ce.state == st)) {
+            ce.stateChanged = !ce.hasState || !(ce.state == st);
+            if (ce.stateChanged) {
                 // The old viewport too, also after a reset (a cache that came or went): the part
                 // the new one no longer covers must lose what the camera drew there.
                 tf.damage.Add(ce.state.viewport);
@@ -340,9 +389,64 @@ struct RenderSystem::Impl {
         if (changed) o.pieces.swap(scratchPieces);
     }
 
-    // Scene renderers and camera / world draw sources of every camera of the target.
+    // Builds (or confirms) a renderer's pieces in one camera's owners; false when the camera does
+    // not draw it (no owner is made then). With cached layers about, pieces under a layer are made
+    // for `layerState` (they are kept wherever they lie) and the pieces go to `eager` at once.
+    bool VisitRenderer(TargetFrame& tf, std::unordered_map<uint64_t, OwnerCache>& owners,
+                       const CameraState& cs, const CameraState& layerState, const Rect& view, Renderer* r,
+                       std::vector<PieceRef>* eager) {
+        ++visited;
+        GameObject* go = r->gameObject();
+        if (!go || go->layer < 0 || go->layer > 31 || !((cs.mask >> go->layer) & 1u)) return false;
+        auto found = owners.find(r->CreationSerial());
+        OwnerKind kind = found == owners.end() ? OwnerKind::Unknown : found->second.kind;
+        if (kind == OwnerKind::Unknown) {
+            kind = dynamic_cast<SpriteRenderer*>(r)   ? OwnerKind::Sprite
+                   : dynamic_cast<LineRenderer*>(r) ? OwnerKind::Line
+                                                    : OwnerKind::Other;
+        }
+        if (kind == OwnerKind::Other) return false;
+        // The kind stays with the serial (never reused), so the casts are checked once.
+        auto* sr = kind == OwnerKind::Sprite ? static_cast<SpriteRenderer*>(r) : nullptr;
+        auto* lr = kind == OwnerKind::Line ? static_cast<LineRenderer*>(r) : nullptr;
+        const CachedLayer* layer = eager ? CachedLayer::Of(go) : nullptr;
+        if (lr && !layer) {
+            if (lr->positionCount() == 0) return false;
+            Bounds b = lr->bounds();
+            Vector3 mn = b.min(), mx = b.max();
+            float pad = 2.0f / std::max(cs.mapping.ppu, 1e-6f);
+            if (mx.x + pad < view.xMin() || mn.x - pad > view.xMax() || mx.y + pad < view.yMin() ||
+                mn.y - pad > view.yMax())
+                return false;
+        }
+        OwnerCache& o = found != owners.end() ? found->second : owners[r->CreationSerial()];
+        o.kind = kind;
+        o.seenFrame = frameNumber;
+        scratchPieces.clear();
+        const CameraState& pieceState = layer ? layerState : cs;
+        if (sr)
+            Refresh(tf, o, builder.SpritePieces(*sr, o, pieceState, scratchPieces));
+        else
+            Refresh(tf, o, builder.LinePieces(*lr, o, pieceState, scratchPieces));
+        if (eager)
+            for (auto& p : o.pieces) {
+                if (layer)
+                    layers.Add(layer, o, p);
+                else
+                    eager->push_back({&o, &p});
+            }
+        return true;
+    }
+
+    // Scene renderers and camera / world draw sources of every camera of the target. A map of
+    // owners that followed the log last frame, under the same camera state and view and with the
+    // shared draw state unchanged, looks only at the renderers logged since; otherwise it visits
+    // every drawn renderer. While a cached layer is enabled every renderer is visited each frame
+    // and the pieces are listed at once, as the layers compare theirs every frame.
     void CollectPieces(TargetFrame& tf, FrameStats& stats) {
         if (tf.camPieces.size() < tf.cams.size()) tf.camPieces.resize(tf.cams.size());
+        const bool anyLayer = CachedLayer::AnyEnabled();
+        tf.listed = anyLayer;
         for (size_t ci = 0; ci < tf.cams.size(); ++ci) {
             CameraEntry& ce = *tf.cams[ci];
             Camera* cam = tf.cameraObjects[ci];
@@ -352,53 +456,36 @@ struct RenderSystem::Impl {
             auto& owners = intoCache ? tf.level->owners : ce.owners;
             Rect view = intoCache ? ce.cache->Config().worldRect : cam->WorldView();
             auto& list = tf.camPieces[ci];
+            std::vector<PieceRef>* eager = anyLayer ? &list : nullptr;
             // Pieces below a cached layer go to the layer, which gives one piece back.
             layers.Begin(cam->CreationSerial() * 2 + (intoCache ? 1 : 0), cs, frameNumber);
-            const bool anyLayer = CachedLayer::AnyEnabled();
             CameraState layerState = cs;
             layerState.viewport = RenderLayers::Unlimited();
-            if (!showsCache) {
-                for (Renderer* r : renderers) {
-                    GameObject* go = r->gameObject();
-                    if (!go || go->layer < 0 || go->layer > 31 || !((cs.mask >> go->layer) & 1u)) continue;
-                    auto found = owners.find(r->CreationSerial());
-                    OwnerKind kind = found == owners.end() ? OwnerKind::Unknown : found->second.kind;
-                    if (kind == OwnerKind::Unknown) {
-                        kind = dynamic_cast<SpriteRenderer*>(r) ? OwnerKind::Sprite
-                               : dynamic_cast<LineRenderer*>(r) ? OwnerKind::Line
-                                                                : OwnerKind::Other;
-                    }
-                    if (kind == OwnerKind::Other) continue;
-                    // The kind stays with the serial (never reused), so the casts are checked once.
-                    auto* sr = kind == OwnerKind::Sprite ? static_cast<SpriteRenderer*>(r) : nullptr;
-                    auto* lr = kind == OwnerKind::Line ? static_cast<LineRenderer*>(r) : nullptr;
-                    const CachedLayer* layer = anyLayer ? CachedLayer::Of(go) : nullptr;
-                    if (lr && !layer) {
-                        if (lr->positionCount() == 0) continue;
-                        Bounds b = lr->bounds();
-                        Vector3 mn = b.min(), mx = b.max();
-                        float pad = 2.0f / std::max(cs.mapping.ppu, 1e-6f);
-                        if (mx.x + pad < view.xMin() || mn.x - pad > view.xMax() ||
-                            mx.y + pad < view.yMin() || mn.y - pad > view.yMax())
+            OwnerTracking& tracking = intoCache ? ce.levelTracking[size_t(tf.cacheLevel)] : ce.tracking;
+            bool walk = walkAll || anyLayer || tf.full || showsCache || tracking.frame == 0 ||
+                        tracking.frame + 1 != frameNumber || !(tracking.view == view) ||
+                        (!intoCache && ce.stateChanged);
+            if (showsCache) {
+                tracking.frame = 0; // no renderer owners here: the sweep below drops any left
+            } else {
+                if (walk) {
+                    for (Renderer* r : AllRenderers())
+                        VisitRenderer(tf, owners, cs, layerState, view, r, eager);
+                } else {
+                    for (auto& [serial, r] : changed) {
+                        if (r && r->IsDrawn() && VisitRenderer(tf, owners, cs, layerState, view, r, nullptr))
                             continue;
-                    }
-                    OwnerCache& o = found != owners.end() ? found->second : owners[r->CreationSerial()];
-                    o.kind = kind;
-                    o.seenFrame = frameNumber;
-                    scratchPieces.clear();
-                    const CameraState& pieceState = layer ? layerState : cs;
-                    if (sr)
-                        Refresh(tf, o, builder.SpritePieces(*sr, o, pieceState, scratchPieces));
-                    else
-                        Refresh(tf, o, builder.LinePieces(*lr, o, pieceState, scratchPieces));
-                    for (auto& p : o.pieces) {
-                        if (layer)
-                            layers.Add(layer, o, p);
-                        else
-                            list.push_back({&o, &p});
+                        if (!r || !r->IsDrawn()) ++visited;
+                        auto gone = owners.find(serial);
+                        if (gone == owners.end()) continue;
+                        if (!tf.full) tf.damage.AddAll(gone->second.pieces);
+                        owners.erase(gone);
                     }
                 }
+                tracking.frame = frameNumber;
+                tracking.view = view;
             }
+            seenSources.clear();
             for (DrawSource* s : sources) {
                 DrawSpace space = s->drawSpace();
                 bool mine = false;
@@ -411,27 +498,52 @@ struct RenderSystem::Impl {
                 if (!mine) continue;
                 OwnerCache& o = owners[s->DrawSerial()];
                 o.seenFrame = frameNumber;
+                seenSources.push_back(s->DrawSerial()); // ascending, as the sources are sorted
                 scratchPieces.clear();
                 builder.SourcePieces(*s, o, cam, tf.width, tf.height, cs.viewport,
                                      intoCache ? &cs.mapping : nullptr, scratchPieces);
                 Refresh(tf, o, true);
-                for (auto& p : o.pieces) {
-                    if (p.layer)
-                        layers.Add(p.layer, o, p);
-                    else
-                        list.push_back({&o, &p});
-                }
+                if (eager)
+                    for (auto& p : o.pieces) {
+                        if (p.layer)
+                            layers.Add(p.layer, o, p);
+                        else
+                            list.push_back({&o, &p});
+                    }
             }
-            stats.layersComposed += layers.End(tf.damage, tf.full, drawIntoLayer, list);
-            // Renderers and sources this camera no longer draws.
-            for (auto it = owners.begin(); it != owners.end();) {
-                if (it->second.seenFrame != frameNumber) {
-                    if (!tf.full) tf.damage.AddAll(it->second.pieces);
-                    it = owners.erase(it);
-                } else {
-                    ++it;
-                }
+            if (eager) stats.layersComposed += layers.End(tf.damage, tf.full, drawIntoLayer, list);
+            auto drop = [&](std::unordered_map<uint64_t, OwnerCache>::iterator it) {
+                if (!tf.full) tf.damage.AddAll(it->second.pieces);
+                return owners.erase(it);
+            };
+            if (walk) {
+                // Renderers and sources this camera no longer draws.
+                for (auto it = owners.begin(); it != owners.end();)
+                    it = it->second.seenFrame != frameNumber ? drop(it) : std::next(it);
+            } else {
+                // Sources gone since the last frame.
+                for (uint64_t key : tracking.sourceKeys)
+                    if (!std::binary_search(seenSources.begin(), seenSources.end(), key))
+                        if (auto it = owners.find(key); it != owners.end()) drop(it);
             }
+            tracking.sourceKeys.swap(seenSources);
+        }
+    }
+
+    // Every piece each camera of the target draws (listed only for a frame that draws, unless the
+    // cached layers listed them already).
+    void ListPieces(TargetFrame& tf) {
+        if (tf.listed) return;
+        tf.listed = true;
+        if (tf.camPieces.size() < tf.cams.size()) tf.camPieces.resize(tf.cams.size());
+        for (size_t ci = 0; ci < tf.cams.size(); ++ci) {
+            CameraEntry& ce = *tf.cams[ci];
+            auto& owners = tf.cacheOf ? tf.level->owners : ce.owners;
+            auto& list = tf.camPieces[ci];
+            list.clear();
+            for (auto& [serial, o] : owners)
+                for (auto& p : o.pieces)
+                    list.push_back({&o, &p});
         }
     }
 
@@ -548,6 +660,7 @@ struct RenderSystem::Impl {
         if (t.full) t.damage.AddEverything();
         t.damage.Merge();
         if (t.damage.Empty()) return;
+        ListPieces(t);
         Bitmap& bitmap = *t.bitmap;
         uint32_t base = t.isScreen ? 0xFF000000u : 0u;
         camDrew.assign(t.cams.size(), false);
@@ -603,7 +716,6 @@ struct RenderSystem::Impl {
         CameraEntry& ce = *t.cacheOf;
         const CameraState& cs = t.level->state;
         const uint32_t clear = cs.clear == CameraClearFlags::SolidColor ? cs.background : 0;
-        auto& pieces = t.camPieces[0];
         int drawnBefore = stats.piecesDrawn;
         ce.cache->Update(
             t.cacheLevel, t.cacheNeeded, t.damage.Boxes(), t.full, frameNumber,
@@ -612,8 +724,9 @@ struct RenderSystem::Impl {
                 stats.dirtyPixels += int64_t(clip.width) * clip.height;
                 Raster::Fill(tile.pixels,
                              {clip.x - tile.rect.x, clip.y - tile.rect.y, clip.width, clip.height}, clear);
+                ListPieces(t);
                 drawList.clear();
-                for (auto& pr : pieces)
+                for (auto& pr : t.camPieces[0])
                     if (RectsOverlap(pr.piece->box, clip)) drawList.push_back(pr);
                 stats.piecesDrawn += DrawPieces(tile.pixels, drawList, clip, tile.rect.x, tile.rect.y);
             },
@@ -635,11 +748,16 @@ struct RenderSystem::Impl {
 };
 
 RenderSystem::RenderSystem(GraphicsDevice* d) : device(d), impl(std::make_unique<Impl>(d)) {
-    if (!d) Debug::LogError("RenderSystem: no graphics device; nothing will be drawn");
+    if (!d) {
+        Debug::LogError("RenderSystem: no graphics device; nothing will be drawn");
+        RenderLog::RemoveReader(impl->logReader); // never reads: keeps no log
+        impl->logReader = 0;
+    }
     currentSystem = this;
 }
 
 RenderSystem::~RenderSystem() {
+    RenderLog::RemoveReader(impl->logReader);
     if (currentSystem == this) currentSystem = nullptr;
 }
 
@@ -679,6 +797,7 @@ void RenderSystem::Render() {
         if (tf->isScreen) screenChanged = !tf->damage.Empty();
     }
     m.ForgetUnusedTargets();
+    stats.renderersVisited = m.visited;
     m.layers.EndFrame(m.frameNumber);
     m.invalidateAll = false;
     m.hasFrame = true;

@@ -16,6 +16,11 @@
 // full redraw. An idle frame draws nothing and presents nothing new. SetForceFullRedraw(true)
 // redraws everything every frame (tests, debugging).
 //
+// Change tracking: renderers log themselves when something they draw changes (RenderInternal.h),
+// so a camera (or picture-cache level) whose state and view are as last frame looks only at the
+// logged renderers; its owners and pieces persist. A changed camera, a changed material, texture
+// or sorting layer table, or a forced full redraw visits every renderer. An idle frame visits none.
+//
 // Lines are cut into pieces of consecutive triangles, so a growing stroke redraws only its end.
 // Whatever lies below a CachedLayer is composed into the layer's own picture (RenderLayers), and
 // the camera draws that picture as one piece.
@@ -55,6 +60,7 @@ class RenderSystem final : public EngineSystem {
         int64_t dirtyPixels = 0; // their area
         int piecesDrawn = 0;     // draw calls issued for scene pieces and draw items
         int camerasDrawn = 0;    // cameras that redrew anything
+        int renderersVisited = 0; // renderer looks over all cameras (0 when nothing changed)
         int layersComposed = 0;  // cached layers whose picture was made again
         bool presented = false;  // a changed frame went to the device
         int64_t cacheBytes = 0;  // picture-cache tiles held

@@ -18,6 +18,7 @@
 #include <vector>
 
 #include "engine/core/Math.h"
+#include "engine/core/Tracked.h"
 #include "engine/scene/Component.h"
 
 namespace Korvane::Engine {
@@ -61,8 +62,8 @@ public:
     Renderer(const Renderer& other);
     ~Renderer() override;
 
-    int sortingLayerID = 0;
-    int32_t sortingOrder = 0;
+    KORVANE_TRACKED(Renderer, int, sortingLayerID, MarkChanged) = 0;
+    KORVANE_TRACKED(Renderer, int32_t, sortingOrder, MarkChanged) = 0;
 
     std::string sortingLayerName() const { return SortingLayer::IDToName(sortingLayerID); }
     // An unknown name logs a warning and keeps the current layer.
@@ -80,11 +81,20 @@ public:
 
     void OnEnable() override;
     void OnDisable() override;
+    void OnPlacementChanged() override { MarkChanged(); }
 
-private:
+    // Something this renderer draws changed: the render systems look at it again next frame.
+    // Every tracked field and position change calls it; call it after changing what it draws in
+    // any other way.
+    void MarkChanged();
+    // Enabled with its object active (in ActiveRenderers()).
+    bool IsDrawn() const { return registryIndex >= 0; }
+
+  private:
     void Unregister();
     uint64_t serial;
     int registryIndex = -1;
+    uint64_t loggedAt = 0; // where the change log last took it
 };
 
 } // namespace Korvane::Engine

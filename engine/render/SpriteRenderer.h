@@ -1,6 +1,6 @@
 // SpriteRenderer: draws a Sprite at its object's transform (position, rotation, scale through the
 // whole hierarchy), tinted by `color` (multiplied in, alpha included), optionally mirrored.
-// Fields are plain values; the render system notices any change in the next frame.
+// Fields are tracked (engine/core/Tracked.h): assigning one shows in the next frame.
 #pragma once
 
 #include <memory>
@@ -13,20 +13,20 @@ namespace Korvane::Engine {
 class SpriteRenderer : public Renderer {
     KORVANE_COMPONENT(SpriteRenderer)
 public:
-    std::shared_ptr<Sprite> sprite;
-    Color color = Color::white();
-    bool flipX = false;
-    bool flipY = false;
+  KORVANE_TRACKED(SpriteRenderer, std::shared_ptr<Sprite>, sprite, MarkChanged);
+  KORVANE_TRACKED(SpriteRenderer, Color, color, MarkChanged) = Color::white();
+  KORVANE_TRACKED(SpriteRenderer, bool, flipX, MarkChanged) = false;
+  KORVANE_TRACKED(SpriteRenderer, bool, flipY, MarkChanged) = false;
 
-    Bounds bounds() const override;
+  Bounds bounds() const override;
 
-    // World point -> texture pixel (top-left origin, fractional) of the shown sprite, mirroring
-    // included. False when there is no sprite or the point is off the sprite's rect.
-    bool WorldToTexturePixel(const Vector3& world, Vector2& texel) const;
-    // Where the corners of the sprite's texture rect land in the world, in the order bottom-left,
-    // bottom-right, top-right, top-left of the texture rect (mirroring swaps where they land:
-    // flipX mirrors about the pivot's vertical, flipY about its horizontal). False without a sprite.
-    bool WorldCorners(Vector3 out[4]) const;
+  // World point -> texture pixel (top-left origin, fractional) of the shown sprite, mirroring
+  // included. False when there is no sprite or the point is off the sprite's rect.
+  bool WorldToTexturePixel(const Vector3& world, Vector2& texel) const;
+  // Where the corners of the sprite's texture rect land in the world, in the order bottom-left,
+  // bottom-right, top-right, top-left of the texture rect (mirroring swaps where they land:
+  // flipX mirrors about the pivot's vertical, flipY about its horizontal). False without a sprite.
+  bool WorldCorners(Vector3 out[4]) const;
 };
 
 } // namespace Korvane::Engine

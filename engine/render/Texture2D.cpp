@@ -42,10 +42,20 @@ std::shared_ptr<Texture2D> Texture2D::Create(int width, int height) { return std
 
 std::shared_ptr<Texture2D> Texture2D::FromImage(Image image) { return std::make_shared<Texture2D>(std::move(image)); }
 
+void Texture::SharedChanged() {
+    detail::RenderLog::SharedChanged();
+}
+
+void Texture2D::Apply() {
+    ++ver;
+    SharedChanged();
+}
+
 void Texture2D::SetImage(Image image) {
     pixels = std::move(image);
     w = pixels.Width();
     h = pixels.Height();
+    SharedChanged(); // the size shows at once
 }
 
 void Texture2D::ReadPixels(const RectInt& source, int destX, int destY) {

@@ -19,6 +19,7 @@
 #include <vector>
 
 #include "engine/core/Math.h"
+#include "engine/core/Tracked.h"
 #include "engine/render/Image.h"
 
 namespace Korvane::Engine {
@@ -39,11 +40,13 @@ public:
     virtual uint64_t version() const = 0;
     virtual bool IsRenderTexture() const { return false; }
 
-    FilterMode filterMode = FilterMode::Bilinear;
+    // Assigning it tells every render system.
+    KORVANE_TRACKED(Texture, FilterMode, filterMode, SharedChanged) = FilterMode::Bilinear;
     std::string name;
 
 protected:
     Texture(int width, int height);
+    void SharedChanged();
     int w = 0, h = 0;
 
 private:
@@ -69,14 +72,14 @@ public:
     // otherwise. Call Apply() afterwards, as for SetPixel.
     void ReadPixels(const RectInt& source, int destX, int destY);
     // Makes the CPU pixels the ones the device shows.
-    void Apply() { ++ver; }
+    void Apply();
 
     const Image& image() const { return pixels; }
     Image& image() { return pixels; }
     uint64_t version() const override { return ver; }
 
     // Opt-in: the renderer may draw this texture from its smaller levels when minified.
-    bool mipmaps = false;
+    KORVANE_TRACKED(Texture2D, bool, mipmaps, SharedChanged) = false;
     // Levels down to 1x1 (1 for an empty texture); level 0 is image().
     int MipLevelCount() const;
     // Level k (clamped to the valid range), made on first use from the applied pixels and

@@ -10,8 +10,10 @@
 #pragma once
 
 #include <any>
+#include <cstdint>
 #include <memory>
 #include <string>
+#include <type_traits>
 #include <vector>
 
 #include "engine/core/Object.h"
@@ -23,7 +25,7 @@ class GameObject;
 class Transform;
 
 class Component : public Object {
-public:
+  public:
     Component() = default;
     Component(const Component& other) : Object(other) {}
     ~Component() override = default;
@@ -40,6 +42,9 @@ public:
 
     virtual std::unique_ptr<Component> Clone() const = 0;
     virtual bool IsBehaviour() const { return false; }
+    // Which of Start / Update / LateUpdate the class overrides (detail::FrameHook bits); given by
+    // KORVANE_COMPONENT, so the world updates only behaviours that have something to run.
+    virtual uint8_t FrameHooks() const { return 0; }
 
     // Life cycle, called by the engine on every component (engine components use these to
     // register with their systems); behaviours also get Start/Update/LateUpdate.
@@ -47,8 +52,11 @@ public:
     virtual void OnEnable() {}
     virtual void OnDisable() {}
     virtual void OnDestroy() {}
+    // Where or how the object shows changed: its pose (or an ancestor's), parent or layer.
+    // Renderers mark themselves changed; called only while placementWatchers > 0.
+    virtual void OnPlacementChanged() {}
 
-private:
+  private:
     friend class World;
     friend class GameObject;
     GameObject* owner = nullptr;
@@ -57,7 +65,7 @@ private:
 };
 
 class Behaviour : public Component {
-public:
+  public:
     Behaviour() = default;
     Behaviour(const Behaviour& other) : Component(other), enabledFlag(other.enabledFlag) {}
 
@@ -89,16 +97,41 @@ public:
     void StopCoroutine(int id);
     void StopAllCoroutines();
 
-private:
+  private:
     friend class World;
     bool enabledFlag = true;
     bool started = false;
+    uint64_t updateOrder = 0; // registration order in the world, 0 = not registered
+    uint8_t listed = 0;       // the world's frame lists holding it (FrameHook bits)
 };
 
-#define KORVANE_COMPONENT(Type)                                                                            \
-public:                                                                                                    \
-    std::unique_ptr<::Korvane::Engine::Component> Clone() const override { return std::make_unique<Type>(*this); } \
-                                                                                                           \
-private:
+namespace detail {
+// Systems that want OnPlacementChanged calls (the render systems); none = no calls at all.
+inline int placementWatchers = 0;
+
+enum FrameHook : uint8_t { HookStart = 1, HookUpdate = 2, HookLateUpdate = 4 };
+// A class inherits Behaviour's own member unless it (or a base between) declares its own.
+template <class T> constexpr uint8_t FrameHooksOf() {
+    if constexpr (!std::is_base_of_v<Behaviour, T>) {
+        return 0;
+    } else {
+        using Plain = void (Behaviour::*)();
+        return uint8_t((std::is_same_v<decltype(&T::Start), Plain> ? 0 : HookStart) |
+                       (std::is_same_v<decltype(&T::Update), Plain> ? 0 : HookUpdate) |
+                       (std::is_same_v<decltype(&T::LateUpdate), Plain> ? 0 : HookLateUpdate));
+    }
+}
+} // namespace detail
+
+#define KORVANE_COMPONENT(Type)                                                                              \
+  public:                                                                                                    \
+    std::unique_ptr<::Korvane::Engine::Component> Clone() const override {                                   \
+        return std::make_unique<Type>(*this);                                                                \
+    }                                                                                                        \
+    uint8_t FrameHooks() const override {                                                                    \
+        return ::Korvane::Engine::detail::FrameHooksOf<Type>();                                              \
+    }                                                                                                        \
+                                                                                                             \
+  private:
 
 } // namespace Korvane::Engine

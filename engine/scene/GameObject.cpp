@@ -17,6 +17,12 @@ GameObject::GameObject(const GameObject& other)
 
 GameObject::~GameObject() = default;
 
+void GameObject::LayerChanged() {
+    if (detail::placementWatchers == 0) return;
+    for (auto& c : components)
+        c->OnPlacementChanged();
+}
+
 bool GameObject::activeInHierarchy() const {
     for (const Transform* t = transformComponent; t; t = t->parent())
         if (!t->gameObject()->active) return false;

@@ -21,7 +21,7 @@ public:
     ~GameObject() override;
 
     std::string tag = "Untagged";
-    int layer = 0;
+    KORVANE_TRACKED(GameObject, int, layer, LayerChanged) = 0;
 
     Transform* transform() const { return transformComponent; }
     bool activeSelf() const { return active; }
@@ -90,6 +90,7 @@ private:
             child->gameObject()->CollectInChildren(out, includeInactive);
     }
     void Attach(std::unique_ptr<Component> component);
+    void LayerChanged();
 
     std::vector<std::unique_ptr<Component>> components;
     Transform* transformComponent = nullptr;

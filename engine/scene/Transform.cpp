@@ -7,6 +7,15 @@
 
 namespace Korvane::Engine {
 
+void Transform::PoseChanged() {
+    if (detail::placementWatchers == 0) return;
+    if (GameObject* object = gameObject())
+        for (auto& c : object->Components())
+            c->OnPlacementChanged();
+    for (Transform* child : children)
+        child->PoseChanged();
+}
+
 Vector3 Transform::lossyScale() const {
     Vector3 s = localScale;
     for (const Transform* p = parentTransform; p; p = p->parentTransform) s = Vector3::Scale(s, p->localScale);
@@ -28,12 +37,14 @@ Vector3 Transform::TransformPoint(const Vector3& local) const {
 
 Vector3 Transform::InverseTransformPoint(const Vector3& world) const {
     Vector3 p = parentTransform ? parentTransform->InverseTransformPoint(world) : world;
-    p = localRotation.Inverse() * (p - localPosition);
+    p = localRotation->Inverse() * (p - localPosition);
     auto inv = [](float v) { return v == 0 ? 0.0f : 1.0f / v; };
-    return {p.x * inv(localScale.x), p.y * inv(localScale.y), p.z * inv(localScale.z)};
+    return {p.x * inv(localScale->x), p.y * inv(localScale->y), p.z * inv(localScale->z)};
 }
 
-Vector3 Transform::position() const { return parentTransform ? parentTransform->TransformPoint(localPosition) : localPosition; }
+Vector3 Transform::position() const {
+    return parentTransform ? parentTransform->TransformPoint(localPosition) : localPosition.value();
+}
 
 void Transform::SetPosition(const Vector3& world) {
     localPosition = parentTransform ? parentTransform->InverseTransformPoint(world) : world;
@@ -74,6 +85,7 @@ void Transform::SetParent(Transform* newParent, bool worldPositionStays) {
         auto div = [](float a, float b) { return b == 0 ? a : a / b; };
         localScale = {div(worldScale.x, ps.x), div(worldScale.y, ps.y), div(worldScale.z, ps.z)};
     }
+    PoseChanged(); // the world pose below may have moved
     GameObject* object = gameObject();
     if (!object || !object->IsAlive()) return;
     // Joining a surviving or scene hierarchy makes the child part of it.

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "engine/core/Math.h"
+#include "engine/core/Tracked.h"
 #include "engine/scene/Component.h"
 
 namespace Korvane::Engine {
@@ -20,9 +21,10 @@ public:
         : Component(other), localPosition(other.localPosition), localRotation(other.localRotation),
           localScale(other.localScale) {}
 
-    Vector3 localPosition;
-    Quaternion localRotation;
-    Vector3 localScale = Vector3::one();
+    // Assigning any of these tells the renderers of the object and of everything below it.
+    KORVANE_TRACKED(Transform, Vector3, localPosition, PoseChanged);
+    KORVANE_TRACKED(Transform, Quaternion, localRotation, PoseChanged);
+    KORVANE_TRACKED(Transform, Vector3, localScale, PoseChanged) = Vector3::one();
 
     Vector3 position() const;
     void SetPosition(const Vector3& world);
@@ -30,7 +32,7 @@ public:
     void SetRotation(const Quaternion& world);
     Vector3 eulerAngles() const { return rotation().EulerAngles(); }
     void SetEulerAngles(const Vector3& e) { SetRotation(Quaternion::Euler(e)); }
-    Vector3 localEulerAngles() const { return localRotation.EulerAngles(); }
+    Vector3 localEulerAngles() const { return localRotation->EulerAngles(); }
     void SetLocalEulerAngles(const Vector3& e) { localRotation = Quaternion::Euler(e); }
     Vector3 lossyScale() const;
 
@@ -54,6 +56,8 @@ public:
 
 private:
     friend class World;
+    // Tells every component of this object and of the objects below it.
+    void PoseChanged();
     Transform* parentTransform = nullptr; // engine-maintained; a child never outlives the link
     std::vector<Transform*> children;
 };

@@ -14,13 +14,16 @@ World*& CurrentWorld() {
 }
 } // namespace
 
-World::World() { CurrentWorld() = this; }
+World::World() {
+    CurrentWorld() = this;
+}
 
 World::~World() {
     // Tear down without life-cycle calls: the engine is going away.
     for (auto& o : objects)
         if (o) {
-            for (auto& c : o->components) c->ReleaseSlot();
+            for (auto& c : o->components)
+                c->ReleaseSlot();
             o->ReleaseSlot();
         }
     objects.clear();
@@ -29,7 +32,9 @@ World::~World() {
     if (CurrentWorld() == this) CurrentWorld() = nullptr;
 }
 
-World* World::Current() { return CurrentWorld(); }
+World* World::Current() {
+    return CurrentWorld();
+}
 
 size_t World::ObjectCount() const {
     size_t n = 0;
@@ -58,14 +63,60 @@ GameObject* World::CreateObject(const std::string& name, Transform* parent, bool
 
 void World::CollectSubtree(GameObject* root, std::vector<GameObject*>& out) const {
     out.push_back(root);
-    for (Transform* child : root->transform()->Children()) CollectSubtree(child->gameObject(), out);
+    for (Transform* child : root->transform()->Children())
+        CollectSubtree(child->gameObject(), out);
 }
 
 void World::OnComponentAdded(Component* component) {
     GameObject* object = component->gameObject();
     if (object->sceneId < 0) return;
-    if (component->IsBehaviour()) behaviours.push_back(static_cast<Behaviour*>(component));
+    if (component->IsBehaviour()) Register(static_cast<Behaviour*>(component));
     if (buildDepth == 0) ActivateOne(object);
+}
+
+void World::Register(Behaviour* behaviour) {
+    if (behaviour->updateOrder == 0) behaviour->updateOrder = ++lastUpdateOrder;
+}
+
+namespace {
+struct ByOrder {
+    template <class E> bool operator()(const E& e, uint64_t order) const { return e.order < order; }
+};
+} // namespace
+
+void World::Track(Behaviour* b) {
+    uint8_t want = 0;
+    if (b->updateOrder != 0 && b->IsAlive() && b->enabledState) {
+        uint8_t hooks = b->FrameHooks();
+        if (!b->started && hooks != 0) want |= detail::HookStart;
+        if (b->started) want |= hooks & (detail::HookUpdate | detail::HookLateUpdate);
+    }
+    if (want == b->listed) return;
+    const std::pair<uint8_t, std::vector<Listed>*> lists[] = {{detail::HookStart, &startList},
+                                                              {detail::HookUpdate, &updateList},
+                                                              {detail::HookLateUpdate, &lateList}};
+    for (auto [bit, list] : lists) {
+        if ((want & bit) == (b->listed & bit)) continue;
+        auto at = std::lower_bound(list->begin(), list->end(), b->updateOrder, ByOrder{});
+        if (want & bit)
+            list->insert(at, {b->updateOrder, Ref<Behaviour>(b)});
+        else if (at != list->end() && at->order == b->updateOrder)
+            list->erase(at);
+    }
+    b->listed = want;
+}
+
+// Calls `call` for the listed behaviours registered before `limit`, in order. The list may
+// change under the pass; each step finds the next order after the last one called.
+template <class F> void World::RunPass(std::vector<Listed>& list, uint64_t limit, F&& call) {
+    uint64_t last = 0;
+    for (;;) {
+        auto at = std::upper_bound(list.begin(), list.end(), last,
+                                   [](uint64_t order, const Listed& e) { return order < e.order; });
+        if (at == list.end() || at->order > limit) return;
+        last = at->order;
+        if (Behaviour* b = at->behaviour.Get()) call(b);
+    }
 }
 
 // Delivers Awake/OnEnable/OnDisable to one object's components to match its current state.
@@ -87,9 +138,11 @@ void World::ActivateOne(GameObject* object) {
         if (c->IsBehaviour()) wantEnabled = wantEnabled && static_cast<Behaviour*>(c)->enabled();
         if (wantEnabled && !c->enabledState) {
             c->enabledState = true;
+            TrackIfBehaviour(c);
             c->OnEnable();
         } else if (!wantEnabled && c->enabledState) {
             c->enabledState = false;
+            TrackIfBehaviour(c);
             c->OnDisable();
         }
     }
@@ -112,35 +165,33 @@ void World::SetBehaviourEnabled(Behaviour* behaviour, bool value) {
     if (!object->activeInHierarchy() || !behaviour->awoken) return;
     if (value && !behaviour->enabledState) {
         behaviour->enabledState = true;
+        Track(behaviour);
         behaviour->OnEnable();
     } else if (!value && behaviour->enabledState) {
         behaviour->enabledState = false;
+        Track(behaviour);
         behaviour->OnDisable();
     }
 }
 
 void World::RunStartAndUpdate() {
     // Only behaviours that exist when the frame's update begins take part in it.
-    std::vector<Ref<Behaviour>> snapshot = behaviours;
-    for (auto& r : snapshot) {
-        Behaviour* b = r.Get();
-        if (b && b->enabledState && !b->started) {
-            b->started = true;
-            b->Start();
-        }
-    }
-    for (auto& r : snapshot) {
-        Behaviour* b = r.Get();
-        if (b && b->enabledState && b->started) b->Update();
-    }
+    const uint64_t limit = lastUpdateOrder;
+    RunPass(startList, limit, [this](Behaviour* b) {
+        if (!b->enabledState || b->started) return;
+        b->started = true;
+        Track(b);
+        b->Start();
+    });
+    RunPass(updateList, limit, [](Behaviour* b) {
+        if (b->enabledState && b->started) b->Update();
+    });
 }
 
 void World::RunLateUpdate() {
-    std::vector<Ref<Behaviour>> snapshot = behaviours;
-    for (auto& r : snapshot) {
-        Behaviour* b = r.Get();
-        if (b && b->enabledState && b->started) b->LateUpdate();
-    }
+    RunPass(lateList, lastUpdateOrder, [](Behaviour* b) {
+        if (b->enabledState && b->started) b->LateUpdate();
+    });
 }
 
 void World::KillObject(GameObject* object) {
@@ -153,6 +204,7 @@ void World::KillObject(GameObject* object) {
         if (!c->IsAlive()) continue;
         if (c->enabledState) {
             c->enabledState = false;
+            TrackIfBehaviour(c.get());
             c->OnDisable();
         }
         if (c->awoken) c->OnDestroy();
@@ -163,7 +215,8 @@ void World::KillObject(GameObject* object) {
         siblings.erase(std::remove(siblings.begin(), siblings.end(), object->transform()), siblings.end());
         object->transform()->parentTransform = nullptr;
     }
-    for (auto& c : object->components) c->ReleaseSlot();
+    for (auto& c : object->components)
+        c->ReleaseSlot();
     object->ReleaseSlot();
     // Keep the memory until the end of the frame.
     for (auto& slot : objects)
@@ -190,6 +243,7 @@ void World::DestroyImmediate(Object* target) {
     }
     if (component->enabledState) {
         component->enabledState = false;
+        TrackIfBehaviour(component);
         component->OnDisable();
     }
     if (component->awoken && component->IsAlive()) component->OnDestroy();
@@ -237,8 +291,6 @@ void World::FlushEndOfFrame() {
     componentGraveyard.clear();
     if (needsCompaction) {
         objects.erase(std::remove(objects.begin(), objects.end(), nullptr), objects.end());
-        behaviours.erase(std::remove_if(behaviours.begin(), behaviours.end(), [](const Ref<Behaviour>& r) { return !r; }),
-                         behaviours.end());
         needsCompaction = false;
     }
 }
@@ -248,7 +300,8 @@ void World::DontDestroyOnLoad(GameObject* object) {
     Transform* root = object->transform()->root();
     std::vector<GameObject*> subtree;
     CollectSubtree(root->gameObject(), subtree);
-    for (GameObject* o : subtree) o->sceneId = 0;
+    for (GameObject* o : subtree)
+        o->sceneId = 0;
 }
 
 void World::DestroySceneObjects(int sceneId) {
@@ -257,11 +310,14 @@ void World::DestroySceneObjects(int sceneId) {
         if (o && o->IsAlive() && o->sceneId == sceneId && !o->transform()->parent()) roots.push_back(o.get());
     for (auto& r : roots)
         if (GameObject* o = r.Get()) DestroyImmediate(o);
-    pendingDestroy.erase(std::remove_if(pendingDestroy.begin(), pendingDestroy.end(), [](const Ref<Object>& r) { return !r; }),
-                         pendingDestroy.end());
+    pendingDestroy.erase(
+        std::remove_if(pendingDestroy.begin(), pendingDestroy.end(), [](const Ref<Object>& r) { return !r; }),
+        pendingDestroy.end());
 }
 
-void World::BeginBuild() { ++buildDepth; }
+void World::BeginBuild() {
+    ++buildDepth;
+}
 
 void World::EndBuild() {
     if (buildDepth == 0 || --buildDepth > 0) return;
@@ -280,7 +336,8 @@ GameObject* World::Find(const std::string& name) const {
 std::vector<GameObject*> World::FindWithTag(const std::string& tag) const {
     std::vector<GameObject*> out;
     for (auto& o : objects)
-        if (o && o->IsAlive() && o->sceneId >= 0 && o->tag == tag && o->activeInHierarchy()) out.push_back(o.get());
+        if (o && o->IsAlive() && o->sceneId >= 0 && o->tag == tag && o->activeInHierarchy())
+            out.push_back(o.get());
     return out;
 }
 
@@ -300,7 +357,8 @@ GameObject* World::Instantiate(const GameObject* original, Transform* parent, co
         // Reserve the copies' slots first so every reference can be rewritten while copying.
         for (GameObject* s : sources) {
             remap.Map(s->SlotOf(), detail::ObjectRegistry::Reserve());
-            for (auto& c : s->components) remap.Map(c->SlotOf(), detail::ObjectRegistry::Reserve());
+            for (auto& c : s->components)
+                remap.Map(c->SlotOf(), detail::ObjectRegistry::Reserve());
         }
         for (GameObject* s : sources) {
             auto owned = std::make_unique<GameObject>(*s);
@@ -344,7 +402,7 @@ GameObject* World::Instantiate(const GameObject* original, Transform* parent, co
         for (auto& comp : c->components) {
             comp->awoken = false;
             comp->enabledState = false;
-            if (scene >= 0 && comp->IsBehaviour()) behaviours.push_back(static_cast<Behaviour*>(comp.get()));
+            if (scene >= 0 && comp->IsBehaviour()) Register(static_cast<Behaviour*>(comp.get()));
         }
     }
     if (scene >= 0) {

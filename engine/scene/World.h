@@ -18,7 +18,7 @@
 namespace Korvane::Engine {
 
 class World {
-public:
+  public:
     World();
     ~World();
     World(const World&) = delete;
@@ -86,14 +86,31 @@ public:
     int currentSceneId = 1;
 
     size_t ObjectCount() const;
+    // Behaviours the next frame's Start, Update and LateUpdate passes would visit.
+    size_t ListedCount() const { return startList.size() + updateList.size() + lateList.size(); }
 
-private:
+  private:
     void CollectSubtree(GameObject* root, std::vector<GameObject*>& out) const;
     void ActivateOne(GameObject* object);
     void KillObject(GameObject* object);
+    void Register(Behaviour* behaviour);
+    // Puts the behaviour into (or takes it out of) the frame lists its state asks for.
+    void Track(Behaviour* behaviour);
+    void TrackIfBehaviour(Component* component) {
+        if (component->IsBehaviour()) Track(static_cast<Behaviour*>(component));
+    }
+
+    // The frame lists: only behaviours that have something to run in that pass, sorted by
+    // registration order, which is the order the passes call them in.
+    struct Listed {
+        uint64_t order;
+        Ref<Behaviour> behaviour;
+    };
+    template <class F> void RunPass(std::vector<Listed>& list, uint64_t limit, F&& call);
 
     std::vector<std::unique_ptr<GameObject>> objects;
-    std::vector<Ref<Behaviour>> behaviours;
+    uint64_t lastUpdateOrder = 0;
+    std::vector<Listed> startList, updateList, lateList;
     std::vector<std::unique_ptr<Object>> graveyard; // destroyed, freed at the end of the frame
     std::vector<std::unique_ptr<Component>> componentGraveyard;
     std::vector<Ref<Object>> pendingDestroy;
@@ -117,8 +134,9 @@ GameObject* Instantiate(const GameObject* original);
 GameObject* Instantiate(const GameObject* original, Transform* parent, bool worldPositionStays = false);
 GameObject* Instantiate(const GameObject* original, const Vector3& position, const Quaternion& rotation,
                         Transform* parent = nullptr);
-template <class T> T* Instantiate(const T* component, const Vector3& position, const Quaternion& rotation,
-                                  Transform* parent = nullptr) {
+template <class T>
+T* Instantiate(const T* component, const Vector3& position, const Quaternion& rotation,
+               Transform* parent = nullptr) {
     if (!component) return nullptr;
     GameObject* copy = Instantiate(component->gameObject(), position, rotation, parent);
     return copy ? copy->template GetComponent<T>() : nullptr;

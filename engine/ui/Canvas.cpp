@@ -72,7 +72,9 @@ DrawSpace Canvas::drawSpace() const {
     return renderMode == RenderMode::WorldSpace ? DrawSpace::World : DrawSpace::Camera;
 }
 
-int Canvas::drawLayer() const { return gameObject() ? gameObject()->layer : 0; }
+int Canvas::drawLayer() const {
+    return gameObject() ? gameObject()->layer.value() : 0;
+}
 
 void Canvas::CollectDrawItems(DrawContext& context) {
     if (!isActiveAndEnabled() || !isRootCanvas()) return;

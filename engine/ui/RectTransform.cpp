@@ -14,7 +14,9 @@ namespace Korvane::Engine::UI {
 
 namespace {
 Vector2 Mul(Vector2 a, Vector2 b) { return {a.x * b.x, a.y * b.y}; }
-Vector2 LocalXY(const Transform* t) { return {t->localPosition.x, t->localPosition.y}; }
+Vector2 LocalXY(const Transform* t) {
+    return {t->localPosition->x, t->localPosition->y};
+}
 } // namespace
 
 RectTransform* RectTransform::parentRect() const {
@@ -92,10 +94,7 @@ void RectTransform::Sync() {
     if (!t) return;
     AdoptExternalMove();
     Vector2 want = AnchorReference(ParentRectangle()) + anchoredValue;
-    if (want != LocalXY(t)) {
-        t->localPosition.x = want.x;
-        t->localPosition.y = want.y;
-    }
+    if (want != LocalXY(t)) t->localPosition = {want.x, want.y, t->localPosition->z};
     lastWritten = want;
 }
 
@@ -117,7 +116,7 @@ Vector2 RectTransform::anchoredPosition() const {
 Vector3 RectTransform::anchoredPosition3D() const {
     Vector2 a = anchoredPosition();
     Transform* t = transform();
-    return {a.x, a.y, t ? t->localPosition.z : 0.0f};
+    return {a.x, a.y, t ? t->localPosition->z : 0.0f};
 }
 
 Vector2 RectTransform::offsetMin() const { return anchoredPosition() - Mul(sizeDeltaValue, pivotValue); }
@@ -168,7 +167,7 @@ void RectTransform::SetAnchoredPosition(Vector2 v) {
 
 void RectTransform::SetAnchoredPosition3D(const Vector3& v) {
     SetAnchoredPosition({v.x, v.y});
-    if (Transform* t = transform()) t->localPosition.z = v.z;
+    if (Transform* t = transform()) t->localPosition = {t->localPosition->x, t->localPosition->y, v.z};
 }
 
 void RectTransform::SetOffsetMin(Vector2 v) {

@@ -223,7 +223,7 @@ void PageRaster::Show(const std::shared_ptr<Look>& next) {
             if (!child) continue;
             const Look::Part& part = look.parts[i];
             if (part.sprite)
-                child->localPosition = {part.position.x, part.position.y, child->localPosition.z};
+                child->localPosition = {part.position.x, part.position.y, child->localPosition->z};
             if (auto* renderer = child->GetComponent<SpriteRenderer>()) renderer->sprite = part.sprite;
             if (auto* collider = child->GetComponent<AlphaMaskCollider2D>()) {
                 collider->mask = part.mask;

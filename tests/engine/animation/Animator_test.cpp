@@ -190,11 +190,11 @@ TEST_F(AnimatorTest, ScaleTweenOnAChildPathAtMidTimeAndWithSpeed) {
     Steps(1);
     EXPECT_EQ(t->localScale, Vector3(0, 0, 1));
     Steps(5);
-    EXPECT_NEAR(t->localScale.x, 0.5f, 1e-4f);
-    EXPECT_NEAR(t->localScale.y, 1.0f, 1e-4f);
+    EXPECT_NEAR(t->localScale->x, 0.5f, 1e-4f);
+    EXPECT_NEAR(t->localScale->y, 1.0f, 1e-4f);
     a->speed = 2;
     Steps(1); // +0.2 s of clip time
-    EXPECT_NEAR(t->localScale.x, 0.7f, 1e-4f);
+    EXPECT_NEAR(t->localScale->x, 0.7f, 1e-4f);
     Steps(10);
     EXPECT_EQ(t->localScale, Vector3(1, 2, 1)) << "a finished clip holds its last key";
     t->localScale = {5, 5, 5};

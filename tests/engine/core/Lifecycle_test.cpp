@@ -60,6 +60,18 @@ class PreRenderRecorder : public Behaviour, public PreRenderListener {
     }
 };
 
+// Only an Update: switches its targets when it runs.
+class Switcher : public Behaviour {
+    KORVANE_COMPONENT(Switcher)
+  public:
+    Ref<Behaviour> enable, disable;
+    void Update() override {
+        journal.push_back("switch.Update");
+        if (enable) enable->SetEnabled(true);
+        if (disable) disable->SetEnabled(false);
+    }
+};
+
 class JournalSystem : public EngineSystem {
   public:
     void Render() override { journal.push_back("Render"); }
@@ -86,6 +98,53 @@ TEST_F(LifecycleTest, OrderAcrossFramesAndSpawnedObjectsStartNextFrame) {
     engine.Step(0.016f);
     EXPECT_EQ(journal, (std::vector<std::string>{"s.Start@2", "r.Update@2", "s.Update@2", "r.LateUpdate",
                                                  "s.LateUpdate"}));
+}
+
+TEST_F(LifecycleTest, OnlyBehavioursWithSomethingToRunAreVisitedAndTheOrderHolds) {
+    GameObject* holders = GameObject::Create("holders");
+    for (int i = 0; i < 50; ++i)
+        holders->AddComponent<Holder>(); // no Start, Update or LateUpdate
+    auto* a = GameObject::Create("a")->AddComponent<Recorder>();
+    auto* sw = GameObject::Create("switch")->AddComponent<Switcher>();
+    auto* b = GameObject::Create("b")->AddComponent<Recorder>();
+    auto* c = GameObject::Create("c")->AddComponent<Recorder>();
+    a->label = "a", b->label = "b", c->label = "c";
+    World& world = engine.GetWorld();
+    EXPECT_EQ(world.ListedCount(), 4u) << "waiting for Start: a, switch, b, c";
+    engine.Step(0.016f);
+    EXPECT_EQ(world.ListedCount(), 7u) << "Update: a, switch, b, c; LateUpdate: a, b, c";
+
+    // Disabled in the pass before its turn: skipped; enabled again before its turn: it runs, in
+    // its place, not at the end.
+    sw->disable = b;
+    journal.clear();
+    engine.Step(0.016f);
+    EXPECT_EQ(journal, (std::vector<std::string>{"a.Update@2", "switch.Update", "b.OnDisable", "c.Update@2",
+                                                 "a.LateUpdate", "c.LateUpdate"}));
+    sw->disable = nullptr;
+    sw->enable = b;
+    journal.clear();
+    engine.Step(0.016f);
+    EXPECT_EQ(journal,
+              (std::vector<std::string>{"a.Update@3", "switch.Update", "b.OnEnable", "b.Update@3",
+                                        "c.Update@3", "a.LateUpdate", "b.LateUpdate", "c.LateUpdate"}));
+
+    // A behaviour enabled for the first time during Update starts in the next frame.
+    auto* d = GameObject::Create("d")->AddComponent<Recorder>();
+    d->label = "d";
+    d->SetEnabled(false);
+    sw->enable = d;
+    engine.Step(0.016f);
+    journal.clear();
+    engine.Step(0.016f);
+    EXPECT_EQ(journal.front(), "d.Start@5");
+
+    holders->SetActive(false);
+    holders->SetActive(true);
+    a->gameObject()->SetActive(false);
+    DestroyImmediate(c->gameObject());
+    sw->SetEnabled(false);
+    EXPECT_EQ(world.ListedCount(), 4u) << "b and d: Update and LateUpdate";
 }
 
 TEST_F(LifecycleTest, PreRenderRunsAfterEveryLateUpdateAndBeforeTheSystemsDraw) {
@@ -206,9 +265,9 @@ TEST_F(LifecycleTest, TransformWorldValuesAndReparenting) {
     EXPECT_EQ(c->transform()->lossyScale(), Vector3(2, 2, 1));
     c->transform()->SetParent(nullptr, true);
     EXPECT_NEAR(c->transform()->position().y, 2, 1e-5);
-    EXPECT_NEAR(c->transform()->localScale.x, 2, 1e-5);
+    EXPECT_NEAR(c->transform()->localScale->x, 2, 1e-5);
     c->transform()->SetParent(p->transform(), false);
-    EXPECT_NEAR(c->transform()->localPosition.y, 2, 1e-5)
+    EXPECT_NEAR(c->transform()->localPosition->y, 2, 1e-5)
         << "local values kept when world position does not stay";
 }
 

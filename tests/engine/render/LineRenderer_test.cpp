@@ -60,7 +60,7 @@ TEST(LineRenderer, BoundsColoursAndStyle) {
     EXPECT_EQ(lr->endColor(), Color(0, 0, 1, 0));
     lr->SetEndColor({0, 1, 0, 1});
     EXPECT_EQ(lr->startColor(), Color(1, 0, 0, 1));
-    EXPECT_EQ(lr->colorGradient.Evaluate(0.5f), Color(0.5f, 0.5f, 0, 1));
+    EXPECT_EQ(lr->colorGradient->Evaluate(0.5f), Color(0.5f, 0.5f, 0, 1));
 
     lr->numCapVertices = 5;
     lr->textureMode = LineTextureMode::Tile;

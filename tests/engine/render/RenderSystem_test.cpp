@@ -124,6 +124,7 @@ TEST(RenderSystem, IdleFramesDrawNothingAndChangesRedrawOnlyTheirArea) {
         const auto& st = s.renderer->LastFrameStats();
         EXPECT_EQ(st.dirtyRects, 0);
         EXPECT_EQ(st.piecesDrawn, 0);
+        EXPECT_EQ(st.renderersVisited, 0) << "nothing changed: no renderer is looked at";
         EXPECT_FALSE(st.presented);
     }
     EXPECT_EQ(s.device->PresentCount(), 1);
@@ -132,6 +133,7 @@ TEST(RenderSystem, IdleFramesDrawNothingAndChangesRedrawOnlyTheirArea) {
     sprites[10]->color = {0, 0, 1, 1};
     s.Step();
     const auto& st = s.renderer->LastFrameStats();
+    EXPECT_EQ(st.renderersVisited, 1);
     EXPECT_EQ(st.dirtyRects, 1);
     EXPECT_LE(st.dirtyPixels, 24 * 24);
     EXPECT_GE(st.dirtyPixels, 20 * 20);
@@ -141,11 +143,23 @@ TEST(RenderSystem, IdleFramesDrawNothingAndChangesRedrawOnlyTheirArea) {
     sprites[10]->color = {0, 0, 1, 1};
     s.Step();
     EXPECT_EQ(s.renderer->LastFrameStats().dirtyRects, 0);
+    EXPECT_EQ(s.renderer->LastFrameStats().renderersVisited, 0);
+
+    // Moving a parent looks at the renderers under it, and only at them.
+    GameObject* group = GameObject::Create("Group");
+    for (int i : {3, 4, 5})
+        sprites[size_t(i)]->transform()->SetParent(group->transform());
+    s.Step();
+    group->transform()->localPosition = {0, 1, 0};
+    s.Step();
+    EXPECT_EQ(s.renderer->LastFrameStats().renderersVisited, 3);
+    EXPECT_GT(s.renderer->LastFrameStats().dirtyPixels, 0);
 
     // A camera that moves redraws its whole view.
     Camera::main()->transform()->localPosition = {0.25f, 0, -10};
     s.Step();
     EXPECT_EQ(s.renderer->LastFrameStats().dirtyPixels, 320 * 200);
+    EXPECT_EQ(s.renderer->LastFrameStats().renderersVisited, 20);
 }
 
 TEST(RenderSystem, GrowingStrokeRedrawsOnlyItsEnd) {
@@ -372,6 +386,10 @@ static void RandomChangesMatchAFullRedraw(bool cached) {
     textures[2]->Apply();
     auto tileMat = Material::Create(Shader::Find("Sprites/Default"));
     tileMat->mainTexture = textures[2];
+    auto plainMat = Material::Create(Shader::Find("Sprites/Default"));
+    const int layerIds[] = {0, SortingLayer::Add("Oracle Back"), SortingLayer::Add("Oracle Front")};
+    // Objects join and leave it; it moves, turns and scales, carrying what is under it.
+    GameObject* group = GameObject::Create("Group");
 
     std::vector<Ref<SpriteRenderer>> sprites;
     std::vector<Ref<LineRenderer>> lines;
@@ -437,8 +455,75 @@ static void RandomChangesMatchAFullRedraw(bool cached) {
         live(lines);
         int ops = pick(4); // 0 = an idle frame
         for (int k = 0; k < ops; ++k) {
-            int op = pick(cached ? 22 : 20);
-            if (!sprites.empty() && op < 7) {
+            int op = pick(32);
+            if ((op == 20 || op == 21) && !cached) continue;
+            if (op >= 22) {
+                SpriteRenderer* sr =
+                    sprites.empty() ? nullptr : sprites[size_t(pick(int(sprites.size())))].Get();
+                LineRenderer* lr = lines.empty() ? nullptr : lines[size_t(pick(int(lines.size())))].Get();
+                Renderer* any = pick(2) && sr ? static_cast<Renderer*>(sr) : lr;
+                if (!sr || !lr || !any) continue;
+                switch (op) {
+                case 22:
+                    any->transform()->SetParent(any->transform()->parent() ? nullptr : group->transform(),
+                                                pick(2) == 0);
+                    break;
+                case 23:
+                    if (pick(2))
+                        group->transform()->localPosition += Vector3(uni(-0.5f, 0.5f), uni(-0.5f, 0.5f), 0);
+                    else if (pick(2))
+                        group->transform()->SetLocalEulerAngles({0, 0, uni(-20, 20)});
+                    else
+                        group->transform()->localScale = {uni(0.7f, 1.3f), uni(0.7f, 1.3f), 1};
+                    break;
+                case 24:
+                    any->gameObject()->layer = pick(3); // the inset draws layer 0 only
+                    break;
+                case 25:
+                    any->sortingLayerID = layerIds[pick(3)];
+                    break;
+                case 26:
+                    lr->endWidth = uni(0.05f, 0.8f);
+                    lr->widthMultiplier = uni(0.5f, 1.5f);
+                    lr->numCornerVertices = pick(4);
+                    lr->textureMode = pick(2) ? LineTextureMode::Tile : LineTextureMode::Stretch;
+                    break;
+                case 27: {
+                    std::shared_ptr<Material> mats[] = {nullptr, tileMat, plainMat};
+                    lr->material = mats[pick(3)];
+                    break;
+                }
+                case 28:
+                    if (pick(2))
+                        (pick(2) ? tileMat : plainMat)->color = randomColor();
+                    else
+                        tileMat->mainTexture = textures[size_t(pick(3))];
+                    break;
+                case 29:
+                    // Local positions follow the line's transform (and the group's).
+                    lr->useWorldSpace = !lr->useWorldSpace;
+                    lr->transform()->localPosition = {uni(-1, 1), uni(-1, 1), 0};
+                    break;
+                case 30:
+                    sr->flipY = !sr->flipY;
+                    textures[size_t(pick(3))]->filterMode =
+                        pick(2) ? FilterMode::Point : FilterMode::Bilinear;
+                    picture->mipmaps = !picture->mipmaps;
+                    break;
+                case 31:
+                    if (pick(3) == 0) {
+                        lr->SetPositionCount(pick(2) ? 0 : lr->positionCount() / 2);
+                    } else if (lr->positionCount() > 1) {
+                        std::vector<Vector3> tail{lr->GetPosition(0) + Vector3(uni(-1, 1), uni(-1, 1), 0)};
+                        lr->SetPositions(1, tail);
+                    }
+                    if (pick(4) == 0)
+                        DestroyImmediate(pick(2) ? static_cast<Component*>(sr) : lr);
+                    else if (pick(3) == 0)
+                        lr->SetEnabled(!lr->enabled());
+                    break;
+                }
+            } else if (!sprites.empty() && op < 7) {
                 SpriteRenderer* sr = sprites[size_t(pick(int(sprites.size())))].Get();
                 Transform* t = sr->transform();
                 switch (op) {

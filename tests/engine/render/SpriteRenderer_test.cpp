@@ -31,7 +31,7 @@ TEST(SpriteRenderer, WorldPointsMapToTexturePixelsThroughTransformAndMirroring) 
     EXPECT_FALSE(sr->WorldToTexturePixel({13, 5, 0}, texel));
     ASSERT_TRUE(sr->WorldToTexturePixel({11, 5, 0}, texel)); // local (-0.5, 1.5)
     EXPECT_NEAR(texel.x, 5, 1e-4);
-    sr->sprite.reset();
+    sr->sprite = nullptr;
     EXPECT_FALSE(sr->WorldToTexturePixel({11, 5, 0}, texel));
     EXPECT_EQ(sr->bounds().size(), Vector3());
 }

@@ -92,7 +92,7 @@ TEST_F(RectTransformTest, OutsideMovesAndNewParentsAreTakenOver) {
     ExpectNear(badge->anchoredPosition(), {-70, -60});
     EXPECT_NEAR(badge->anchoredPosition3D().z, 0, 1e-6f);
     badge->SetAnchoredPosition3D({1, 2, 7});
-    EXPECT_FLOAT_EQ(badge->transform()->localPosition.z, 7);
+    EXPECT_FLOAT_EQ(badge->transform()->localPosition->z, 7);
 }
 
 // SetSize keeps the pivot where it is by moving both corner offsets.

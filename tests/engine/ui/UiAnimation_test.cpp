@@ -46,12 +46,12 @@ TEST_F(UiAnimationTest, RunScalePulsesAToolAndItsHitAreaFollows) {
     EXPECT_FALSE(RaycastTopmost({210, 150}).IsValid()); // just right of the 100..200 box
     animator->SetBool("RunScale", true);
     for (int i = 0; i < 40; ++i) Frame();
-    EXPECT_NEAR(tool->transform()->localScale.x, 1.3f, 1e-4f);
+    EXPECT_NEAR(tool->transform()->localScale->x, 1.3f, 1e-4f);
     EXPECT_EQ(RaycastTopmost({210, 150}).gameObject.Get(), tool->gameObject()); // box now 85..215
     animator->SetBool("RunScale", false);
     Frame();
     Frame();
-    EXPECT_NEAR(tool->transform()->localScale.x, 1, 1e-4f);
+    EXPECT_NEAR(tool->transform()->localScale->x, 1, 1e-4f);
 }
 
 TEST_F(UiAnimationTest, RunningFadesTheOverlayImage) {

@@ -330,7 +330,7 @@ TEST_F(PageRasterTest, ZoomingInRasterisesSharperOnlyWhenNeededAndHitsStayExact)
     auto* raster = root->GetComponent<PageRaster>();
     engine.Step(1 / 60.f);
     const double first = raster->RasterScale();
-    const auto firstSprite = Part(root, "sky")->sprite;
+    const std::shared_ptr<Sprite> firstSprite = Part(root, "sky")->sprite;
     camera->orthographicSize = 23.8f; // within the tolerance: no new raster
     engine.Step(1 / 60.f);
     EXPECT_EQ(raster->RasterScale(), first);

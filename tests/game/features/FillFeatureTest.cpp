@@ -79,7 +79,7 @@ TEST_F(FillFeatureTest, ATapFillsLiftsRecordsAndFades) {
     SpriteRenderer* renderer = PartOf(0, "nose")->GetComponent<SpriteRenderer>();
     EXPECT_EQ(renderer->color, white);
     engine.Step(1 / 60.f);
-    EXPECT_NEAR(renderer->color.g, 1 - 7.0f / 60.0f, 1e-4);
+    EXPECT_NEAR(renderer->color->g, 1 - 7.0f / 60.0f, 1e-4);
     for (int i = 0; i < 300; ++i) engine.Step(1 / 60.f);
     EXPECT_TRUE(SoShapeScriptPart::SameColor(renderer->color, red));
 }
@@ -152,11 +152,11 @@ TEST_F(FillFeatureTest, APressOnNoPartOnlyShowsThePressedCursor) {
             Tap(3);
         else
             TapNothing();
-        EXPECT_NEAR(cursor->transform()->localScale.x, 1.0f, 1e-6);
+        EXPECT_NEAR(cursor->transform()->localScale->x, 1.0f, 1e-6);
         EXPECT_EQ(Sounds(), 0u) << "no part, no sound";
         EXPECT_EQ(history->GetPoolSize(), 0);
         manager->FillFeatureOnClickReleased();
-        EXPECT_NEAR(cursor->transform()->localScale.x, 1.2f, 1e-6);
+        EXPECT_NEAR(cursor->transform()->localScale->x, 1.2f, 1e-6);
     }
 }
 
