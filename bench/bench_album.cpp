@@ -12,6 +12,7 @@
 #include <memory>
 #include <vector>
 
+#include "bench/BenchSupport.h"
 #include "content/scenes/Scenes.h"
 #include "engine/Runtime.h"
 #include "engine/audio/AudioSystem.h"
@@ -21,6 +22,7 @@
 #include "engine/ui/EventSystem.h"
 #include "game/album/ScrollScriptSlider.h"
 #include "game/album/ShapesManager.h"
+#include "tests/e2e/HeadlessApp.h"
 
 using namespace Korvane::Engine;
 using namespace Korvane::Crellune::Logic;
@@ -30,52 +32,25 @@ namespace {
 // Pictures in the album (the catalogue repeated): four pages of six.
 const size_t kPictures = getenv("ALBUM_PICTURES") ? size_t(atoi(getenv("ALBUM_PICTURES"))) : 24;
 
-struct App {
-    ScriptedInput input;
-    std::unique_ptr<OffscreenDevice> device;
-    std::unique_ptr<Runtime> engine;
-    UI::EventSystem events;
-    std::unique_ptr<RenderSystem> renderer;
-
+struct App : HeadlessApp {
     App() {
         setenv("SDL_VIDEODRIVER", "dummy", 0);
         setenv("SDL_AUDIODRIVER", "dummy", 0);
-        device = OffscreenDevice::Create(1280, 800);
-        engine = std::make_unique<Runtime>(&input);
-        renderer = std::make_unique<RenderSystem>(device.get());
-        engine->AddSystem(&events);
-        engine->AddSystem(renderer.get());
-        RegisterAllScenes();
-        engine->LoadSceneNow(kLogoSceneName);
-        Frames(2); // the catalogue is read after the logo's first frame
+        Boot(false);
+        Open(kLogoSceneName, 2); // the catalogue is read after the logo's first frame
         ShapesManager* catalogue = ShapesManager::instance.Get();
         const size_t authored = catalogue->shapes.size();
         for (size_t i = authored; i < kPictures; ++i)
             catalogue->shapes.push_back(catalogue->shapes[i % authored]);
         Open(kAlbumSceneName);
     }
-    void Frames(int n) {
-        for (int i = 0; i < n; ++i)
-            engine->Step(1.0f / 60.0f);
-    }
     // Loads a scene and draws its first frame.
-    void Open(const char* scene) {
-        engine->LoadSceneNow(scene);
-        Frames(1);
-    }
+    void Open(const char* scene, int frames = 1) { HeadlessApp::Open(scene, frames); }
 };
 
 App& TheApp() {
     static App app;
     return app;
-}
-
-void Percentiles(benchmark::State& state, std::vector<double>& ms) {
-    if (ms.empty()) return;
-    std::sort(ms.begin(), ms.end());
-    state.counters["p50_ms"] = ms[ms.size() / 2];
-    state.counters["p99_ms"] = ms[std::min(ms.size() - 1, ms.size() * 99 / 100)];
-    state.counters["max_ms"] = ms.back();
 }
 
 void BM_AlbumPageGlide(benchmark::State& state) {
@@ -91,9 +66,9 @@ void BM_AlbumPageGlide(benchmark::State& state) {
         app.engine->Step(1.0f / 60.0f);
         ms.push_back(
             std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count());
-        composing += app.renderer->LastFrameStats().layersComposed > 0 ? 1 : 0;
+        composing += app.render->LastFrameStats().layersComposed > 0 ? 1 : 0;
     }
-    Percentiles(state, ms);
+    Bench::ReportFrameTimes(state, ms);
     state.counters["composing_frames"] = composing; // frames that (re)composed a page's layer
 }
 BENCHMARK(BM_AlbumPageGlide)->Iterations(1800)->Unit(benchmark::kMillisecond);
@@ -112,7 +87,7 @@ void Switch(benchmark::State& state, const char* from, const char* to) {
         ms.push_back(
             std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count());
     }
-    Percentiles(state, ms);
+    Bench::ReportFrameTimes(state, ms);
 }
 void BM_AlbumToPicture(benchmark::State& state) {
     Switch(state, kAlbumSceneName, kGameSceneName);

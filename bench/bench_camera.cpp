@@ -6,7 +6,7 @@
 // - BM_CameraPanFrame/<heavy>: a right-button drag sweeping 10 px a frame to and fro, zoomed in.
 // - BM_DrawFrame/<lens>: a crayon stroke growing by a point every frame, with the magnifier lens
 //   shown (1, as while drawing) or hidden (0).
-// Counters: the frame time's min, median and p99 over the run, in milliseconds; the pieces drawn
+// Counters: the frame time's min, median (p50), p99 and max over the run, in milliseconds; the pieces drawn
 // and the pixels redrawn (thousands) per frame, on average.
 #include <benchmark/benchmark.h>
 
@@ -18,6 +18,7 @@
 #include <random>
 #include <vector>
 
+#include "bench/BenchSupport.h"
 #include "content/scenes/Scenes.h"
 #include "engine/Runtime.h"
 #include "engine/core/Log.h"
@@ -35,6 +36,7 @@
 #include "game/drawing/DrawingContents.h"
 #include "game/drawing/GameScriptManager.h"
 #include "game/drawing/ShapesCanvas.h"
+#include "tests/e2e/HeadlessApp.h"
 
 using namespace Korvane;
 using namespace Korvane::Engine;
@@ -42,44 +44,19 @@ using namespace Korvane::Crellune::Logic;
 
 namespace {
 
-struct GameScreen {
+struct GameScreen : HeadlessApp {
     LogCapture quiet;
-    ScriptedInput input;
-    std::unique_ptr<OffscreenDevice> device;
-    std::unique_ptr<Runtime> engine;
-    std::unique_ptr<UI::EventSystem> events;
-    std::unique_ptr<RenderSystem> render;
     Camera* middle = nullptr;
 
     explicit GameScreen(bool heavy) {
         setenv("SDL_VIDEODRIVER", "dummy", 0);
         setenv("SDL_AUDIODRIVER", "dummy", 0);
-        ShapesManager::instance.Reset();
-        ShapesCanvas::instance.Reset();
-        ShapesCanvas::shapeOrder.Reset();
-        AreaScript::shapesDrawingContents.clear();
-        device = OffscreenDevice::Create(1280, 800);
-        engine = std::make_unique<Runtime>(&input);
-        events = std::make_unique<UI::EventSystem>();
-        render = std::make_unique<RenderSystem>(device.get());
-        engine->AddSystem(events.get());
-        engine->AddSystem(render.get());
-        RegisterAllScenes();
-        engine->LoadSceneNow(kGameSceneName);
-        Frames(3);
+        ResetSingletons();
+        Boot(false);
+        Open(kGameSceneName, 3);
         middle = GameObject::Find("MiddleCamera")->GetComponent<Camera>();
         if (heavy) AddDrawing();
         Frames(2);
-    }
-    ~GameScreen() {
-        engine.reset();
-        render.reset();
-        events.reset();
-    }
-
-    void Frames(int n) {
-        for (int i = 0; i < n; ++i)
-            engine->Step(1.0f / 60.0f);
     }
 
     // Strokes and stickers on the picture shown, as a long drawing session leaves them.
@@ -89,14 +66,7 @@ struct GameScreen {
         auto uni = [&](float a, float b) { return std::uniform_real_distribution<float>(a, b)(rng); };
         int order = 100;
         for (int s = 0; s < 500; ++s) {
-            std::vector<Vector3> points;
-            Vector3 p{uni(-4.5f, 4.5f), uni(-3.5f, 3.5f), 0};
-            float heading = uni(0, 6.28f);
-            for (int i = 0; i < 200; ++i) {
-                points.push_back(p);
-                heading += uni(-0.3f, 0.3f);
-                p += Vector3(std::cos(heading), std::sin(heading), 0) * 0.03f;
-            }
+            std::vector<Vector3> points = Bench::WanderingStroke(uni, 4.5f, 3.5f);
             GameObject* o = GameObject::Create("Line", contents);
             auto* line = o->AddComponent<LineRenderer>();
             line->startWidth = line->endWidth = uni(0.05f, 0.2f);
@@ -106,13 +76,7 @@ struct GameScreen {
             line->sortingOrder = ++order;
             line->SetPositions(points);
         }
-        auto texture = Texture2D::Create(64, 64);
-        for (int y = 0; y < 64; ++y)
-            for (int x = 0; x < 64; ++x)
-                texture->SetPixel(
-                    x, y, {1, 1, 1, Mathf::Clamp01((1 - std::hypot(x - 31.5f, y - 31.5f) / 31.5f) * 4)});
-        texture->Apply();
-        auto sticker = Sprite::Create(texture, {0.5f, 0.5f}, 100);
+        auto sticker = Sprite::Create(Bench::SoftDiscTexture(), {0.5f, 0.5f}, 100);
         for (int s = 0; s < 200; ++s) {
             GameObject* o = GameObject::Create("Stamp", contents);
             o->transform()->localPosition = {uni(-4.5f, 4.5f), uni(-3.5f, 3.5f), 0};
@@ -159,10 +123,7 @@ template <class F, class B> void TimeFrames(benchmark::State& state, F&& frame, 
     if (ms.empty()) return;
     state.counters["pieces"] = pieces / double(ms.size());
     state.counters["kpixels"] = pixels / double(ms.size()) / 1000;
-    std::sort(ms.begin(), ms.end());
-    state.counters["min_ms"] = ms.front();
-    state.counters["median_ms"] = ms[ms.size() / 2];
-    state.counters["p99_ms"] = ms[std::min(ms.size() - 1, ms.size() * 99 / 100)];
+    Bench::ReportFrameTimes(state, ms);
 }
 template <class F> void TimeFrames(benchmark::State& state, F&& frame) {
     TimeFrames(state, frame, [] {});

@@ -16,6 +16,7 @@
 #include <random>
 #include <vector>
 
+#include "bench/BenchSupport.h"
 #include "engine/Runtime.h"
 #include "engine/platform/null/OffscreenDevice.h"
 #include "engine/render/Camera.h"
@@ -68,14 +69,7 @@ struct HeavyScene {
         auto color = [&] { return Color(uni(0, 1), uni(0, 1), uni(0, 1), 1); };
         int order = 0;
         for (int s = 0; s < (heavy ? 500 : 0); ++s) {
-            std::vector<Vector3> pts;
-            Vector3 p{uni(-7, 7), uni(-4.5f, 4.5f), 0};
-            float h = uni(0, 6.28f);
-            for (int i = 0; i < 200; ++i) {
-                pts.push_back(p);
-                h += uni(-0.3f, 0.3f);
-                p += Vector3(std::cos(h), std::sin(h), 0) * 0.03f;
-            }
+            std::vector<Vector3> pts = Bench::WanderingStroke(uni, 7, 4.5f);
             MakeLine(pts, uni(0.05f, 0.25f), color(), ++order);
         }
         for (int s = 0; s < (heavy ? 3000 : 0); ++s) {
@@ -83,14 +77,7 @@ struct HeavyScene {
             MakeLine({a, a + Vector3(uni(-0.3f, 0.3f), uni(-0.3f, 0.3f), 0)}, uni(0.03f, 0.1f), color(),
                      ++order);
         }
-        auto stampTex = Texture2D::Create(64, 64);
-        for (int y = 0; y < 64; ++y)
-            for (int x = 0; x < 64; ++x) {
-                float d = std::hypot(x - 31.5f, y - 31.5f) / 31.5f;
-                stampTex->SetPixel(x, y, {1, 1, 1, Mathf::Clamp01((1 - d) * 4)});
-            }
-        stampTex->Apply();
-        auto stamp = Sprite::Create(stampTex, {0.5f, 0.5f}, 100);
+        auto stamp = Sprite::Create(Bench::SoftDiscTexture(), {0.5f, 0.5f}, 100);
         for (int s = 0; s < (heavy ? 200 : 0); ++s) {
             GameObject* go = GameObject::Create("Stamp");
             go->transform()->localPosition = {uni(-7.5f, 7.5f), uni(-4.5f, 4.5f), 0};
@@ -147,12 +134,7 @@ struct FrameTimes {
         ms.push_back(
             std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count());
     }
-    void Report(benchmark::State& state) {
-        if (ms.empty()) return;
-        std::sort(ms.begin(), ms.end());
-        state.counters["p50_ms"] = ms[ms.size() / 2];
-        state.counters["p99_ms"] = ms[std::min(ms.size() - 1, ms.size() * 99 / 100)];
-    }
+    void Report(benchmark::State& state) { Bench::ReportFrameTimes(state, ms); }
 };
 
 void RunFrames(benchmark::State& state, bool full) {

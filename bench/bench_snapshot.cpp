@@ -25,6 +25,7 @@
 #include "game/shell/UIScriptEvents.h"
 #include "game/snapshot/DesktopPrintImageHost.h"
 #include "game/snapshot/WebScriptPrint.h"
+#include "tests/e2e/HeadlessApp.h"
 
 using namespace Korvane;
 using namespace Korvane::Engine;
@@ -39,24 +40,10 @@ const Image& Screen(int width, int height) {
     setenv("SDL_VIDEODRIVER", "dummy", 0);
     setenv("SDL_AUDIODRIVER", "dummy", 0);
     LogCapture quiet;
-    auto device = OffscreenDevice::Create(width, height);
-    ScriptedInput input;
-    Image shot;
-    {
-        Runtime engine(&input);
-        UI::EventSystem events;
-        RenderSystem render(device.get());
-        engine.AddSystem(&events);
-        engine.AddSystem(&render);
-        Crellune::Logic::RegisterAllScenes();
-        engine.LoadSceneNow(Crellune::Logic::kGameSceneName);
-        for (int i = 0; i < 3; ++i)
-            engine.Step(1.0f / 60.0f);
-        shot = render.CaptureScreen();
-        engine.RemoveSystem(&render);
-        engine.RemoveSystem(&events);
-    }
-    return screens[key] = std::move(shot);
+    Crellune::Logic::HeadlessApp app(width, height);
+    app.Boot(false);
+    app.Open(Crellune::Logic::kGameSceneName, 3);
+    return screens[key] = app.render->CaptureScreen();
 }
 
 void Sizes(benchmark::internal::Benchmark* b) {
@@ -108,17 +95,9 @@ void BM_SnapshotHandOverFrame(benchmark::State& state) {
     setenv("SDL_VIDEODRIVER", "dummy", 0);
     setenv("SDL_AUDIODRIVER", "dummy", 0);
     LogCapture quiet;
-    auto device = OffscreenDevice::Create(int(state.range(0)), int(state.range(1)));
-    ScriptedInput input;
-    Runtime engine(&input);
-    UI::EventSystem events;
-    RenderSystem render(device.get());
-    engine.AddSystem(&events);
-    engine.AddSystem(&render);
-    Crellune::Logic::RegisterAllScenes();
-    engine.LoadSceneNow(Crellune::Logic::kGameSceneName);
-    for (int i = 0; i < 3; ++i)
-        engine.Step(1.0f / 60.0f);
+    Crellune::Logic::HeadlessApp app(int(state.range(0)), int(state.range(1)));
+    app.Boot(false);
+    app.Open(Crellune::Logic::kGameSceneName, 3);
     auto* hub = FindObjectOfType<Crellune::Logic::UIScriptEvents>();
     double firstFrames = 0;
     for (auto _ : state) {
@@ -126,7 +105,7 @@ void BM_SnapshotHandOverFrame(benchmark::State& state) {
         double seconds = 0;
         for (int frame = 0; Crellune::Logic::WebScriptPrint::isRunning; ++frame) {
             auto start = std::chrono::steady_clock::now();
-            engine.Step(1.0f / 60.0f);
+            app.Frames(1);
             seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
             if (frame == 0) firstFrames += seconds;
         }
@@ -135,8 +114,6 @@ void BM_SnapshotHandOverFrame(benchmark::State& state) {
     }
     // For comparison: the first frame, which redraws the whole screen without the controls.
     state.counters["first_frame_ms"] = 1000 * firstFrames / double(state.iterations());
-    engine.RemoveSystem(&render);
-    engine.RemoveSystem(&events);
 }
 BENCHMARK(BM_SnapshotHandOverFrame)->Apply(Sizes)->UseManualTime()->Iterations(8);
 

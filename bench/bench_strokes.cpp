@@ -18,6 +18,7 @@
 #include <random>
 #include <vector>
 
+#include "bench/BenchSupport.h"
 #include "engine/Runtime.h"
 #include "engine/platform/null/OffscreenDevice.h"
 #include "engine/render/Camera.h"
@@ -205,14 +206,7 @@ void BM_DragFrameOverHeavyScene(benchmark::State& state) {
         lr->SetPositions(pts);
     };
     for (int s = 0; s < 500; ++s) {
-        std::vector<Vector3> pts;
-        Vector3 p{uni(-7, 7), uni(-4.5f, 4.5f), 0};
-        float h = uni(0, 6.28f);
-        for (int i = 0; i < 200; ++i) {
-            pts.push_back(p);
-            h += uni(-0.3f, 0.3f);
-            p += Vector3(std::cos(h), std::sin(h), 0) * 0.03f;
-        }
+        std::vector<Vector3> pts = Bench::WanderingStroke(uni, 7, 4.5f);
         line(pts, uni(0.05f, 0.25f));
     }
     for (int s = 0; s < 3000; ++s) {
@@ -255,11 +249,7 @@ void BM_DragFrameOverHeavyScene(benchmark::State& state) {
         scene.Frame();
         ms.push_back(std::chrono::duration<double, std::milli>(Clock::now() - start).count());
     }
-    std::sort(ms.begin(), ms.end());
-    if (!ms.empty()) {
-        state.counters["p50_ms"] = ms[ms.size() / 2];
-        state.counters["p99_ms"] = ms[std::min(ms.size() - 1, ms.size() * 99 / 100)];
-    }
+    Bench::ReportFrameTimes(state, ms);
 }
 BENCHMARK(BM_DragFrameOverHeavyScene)->Unit(benchmark::kMillisecond)->MinTime(3.0);
 

@@ -44,6 +44,16 @@ Gradient Gradient::Solid(const Color& c) {
     return g;
 }
 
+bool Gradient::IsUniform() const {
+    for (const GradientColorKey& k : colorKeys)
+        if (k.color.r != colorKeys[0].color.r || k.color.g != colorKeys[0].color.g ||
+            k.color.b != colorKeys[0].color.b)
+            return false;
+    for (const GradientAlphaKey& k : alphaKeys)
+        if (k.alpha != alphaKeys[0].alpha) return false;
+    return true;
+}
+
 Color Gradient::Evaluate(float t) const {
     t = SafeTime(t);
     Color out = Color::white();

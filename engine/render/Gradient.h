@@ -39,6 +39,8 @@ public:
     // Colour at t (clamped to 0..1). Works on unsorted keys too, in case the public vectors were
     // edited directly: the keys bracketing t are found by a scan, without allocating.
     Color Evaluate(float t) const;
+    // True when every key has the same colour and every alpha key the same alpha.
+    bool IsUniform() const;
 
     bool operator==(const Gradient&) const = default;
 

@@ -9,30 +9,14 @@ namespace Korvane::Engine {
 
 using detail::DistinctPoints;
 using detail::Finite;
+using detail::Perp;
+using detail::Rotate;
 
 namespace {
 
-constexpr int maxExtraVertices = 90;
-
-Vector2 Perp(Vector2 d) {
-    return {-d.y, d.x};
-} // left normal
-
-Vector2 Rotate(Vector2 v, float c, float s) {
-    return {v.x * c - v.y * s, v.x * s + v.y * c};
-}
-
-class OutlineBuilder {
+class OutlineBuilder : private detail::LineMetrics {
   public:
-    OutlineBuilder(const LineStyle& style, LineOutline& o) : out(o) {
-        pixel = (Finite(style.pixelsPerUnit) && style.pixelsPerUnit > 0) ? 1.0f / style.pixelsPerUnit : 0.0f;
-        startWidth = Finite(style.startWidth) ? std::max(style.startWidth, 0.0f) : 0.0f;
-        endWidth = Finite(style.endWidth) ? std::max(style.endWidth, 0.0f) : 0.0f;
-        caps = std::clamp(style.numCapVertices, 0, maxExtraVertices);
-        corners = std::clamp(style.numCornerVertices, 0, maxExtraVertices);
-        float limit = Finite(style.miterLimit) ? std::max(style.miterLimit, 1.0f) : 2.0f;
-        minMiterOnePlusDot = 2.0f / (limit * limit);
-    }
+    OutlineBuilder(const LineStyle& style, LineOutline& o) : LineMetrics(style), out(o) {}
 
     void Run(std::span<const Vector3> points) {
         if (!(startWidth > 0 || endWidth > 0)) return;
@@ -195,8 +179,7 @@ class OutlineBuilder {
     }
 
     LineOutline& out;
-    float pixel = 0, startWidth = 0, endWidth = 0, minMiterOnePlusDot = 0.5f, total = 0;
-    int caps = 0, corners = 0;
+    float total = 0;
 };
 
 } // namespace

@@ -10,17 +10,10 @@ namespace Korvane::Engine {
 
 using detail::DistinctPoints;
 using detail::Finite;
+using detail::Perp;
+using detail::Rotate;
 
 namespace {
-
-constexpr int maxExtraVertices = 90;
-
-Vector2 Perp(Vector2 d) {
-    return {-d.y, d.x};
-} // left normal
-Vector2 Rotate(Vector2 v, float c, float s) {
-    return {v.x * c - v.y * s, v.x * s + v.y * c};
-}
 
 // Half-widths of one cross-section: opaque core and feathered outer edge.
 struct Profile {
@@ -54,17 +47,10 @@ struct LineTessellation::Checkpoint {
 
 namespace {
 
-class Builder {
+class Builder : private detail::LineMetrics {
   public:
     Builder(const Gradient& g, const LineStyle& style, std::vector<LineVertex>& v, std::vector<int>& i)
-        : gradient(g), vertices(v), indices(i) {
-        pixel = (Finite(style.pixelsPerUnit) && style.pixelsPerUnit > 0) ? 1.0f / style.pixelsPerUnit : 0.0f;
-        startWidth = Finite(style.startWidth) ? std::max(style.startWidth, 0.0f) : 0.0f;
-        endWidth = Finite(style.endWidth) ? std::max(style.endWidth, 0.0f) : 0.0f;
-        caps = std::clamp(style.numCapVertices, 0, maxExtraVertices);
-        corners = std::clamp(style.numCornerVertices, 0, maxExtraVertices);
-        float limit = Finite(style.miterLimit) ? std::max(style.miterLimit, 1.0f) : 2.0f;
-        minMiterOnePlusDot = 2.0f / (limit * limit);
+        : LineMetrics(style), gradient(g), vertices(v), indices(i) {
         tile = style.textureMode == LineTextureMode::Tile;
         tileLength = (Finite(style.tileLength) && style.tileLength > 0)
                          ? style.tileLength
@@ -436,9 +422,8 @@ class Builder {
     const Gradient& gradient;
     std::vector<LineVertex>& vertices;
     std::vector<int>& indices;
-    float pixel = 0, startWidth = 0, endWidth = 0, minMiterOnePlusDot = 0.5f, tileLength = 1;
+    float tileLength = 1;
     float capCos = 0, capSin = 1;
-    int caps = 0, corners = 0;
     bool tile = false;
     long long tileIndex = 0;
     float total = 0;
@@ -465,23 +450,6 @@ LineMesh LineTessellator::Tessellate(std::span<const Vector3> points, const Grad
 
 namespace {
 
-bool SameStyle(const LineStyle& a, const LineStyle& b) {
-    return a.startWidth == b.startWidth && a.endWidth == b.endWidth && a.numCapVertices == b.numCapVertices &&
-           a.numCornerVertices == b.numCornerVertices && a.textureMode == b.textureMode &&
-           a.tileLength == b.tileLength && a.pixelsPerUnit == b.pixelsPerUnit && a.miterLimit == b.miterLimit;
-}
-
-// True when every point of the gradient has the same colour and alpha.
-bool Uniform(const Gradient& g) {
-    for (const GradientColorKey& k : g.colorKeys)
-        if (k.color.r != g.colorKeys[0].color.r || k.color.g != g.colorKeys[0].color.g ||
-            k.color.b != g.colorKeys[0].color.b)
-            return false;
-    for (const GradientAlphaKey& k : g.alphaKeys)
-        if (k.alpha != g.alphaKeys[0].alpha) return false;
-    return true;
-}
-
 } // namespace
 
 LineTessellation::LineTessellation() = default;
@@ -498,8 +466,7 @@ void LineTessellation::Clear() {
 
 const LineMesh& LineTessellation::Update(std::span<const Vector3> points, size_t firstChanged,
                                          const Gradient& colors, const LineStyle& style, bool uvsUsed) {
-    const bool sameLook =
-        valid && SameStyle(style, lastStyle) && uvsUsed == lastUvsUsed && colors == lastColors;
+    const bool sameLook = valid && style == lastStyle && uvsUsed == lastUvsUsed && colors == lastColors;
     if (sameLook && firstChanged >= points.size() && points.size() == pointCount) {
         lastWalked = 0;
         return mesh;
@@ -507,7 +474,7 @@ const LineMesh& LineTessellation::Update(std::span<const Vector3> points, size_t
     firstChanged = std::min(firstChanged, std::min(points.size(), pointCount));
 
     Builder builder(colors, style, mesh.vertices, mesh.indices);
-    const bool canContinue = builder.Visible() && style.startWidth == style.endWidth && Uniform(colors) &&
+    const bool canContinue = builder.Visible() && style.startWidth == style.endWidth && colors.IsUniform() &&
                              (style.textureMode == LineTextureMode::Tile || !uvsUsed);
 
     // The latest checkpoint whose points are all unchanged.

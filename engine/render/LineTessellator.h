@@ -60,6 +60,7 @@ struct LineStyle {
     float tileLength = 0;      // Tile mode: world units per repeat; 0 uses the start width
     float pixelsPerUnit = 100; // screen pixels per world unit where the line is drawn; <= 0: no feather
     float miterLimit = 2;      // longest mitre, in half-widths, before a corner is bevelled
+    bool operator==(const LineStyle&) const = default;
 };
 
 struct LineMesh {

@@ -58,17 +58,6 @@ void HashMipLevel(Hasher& h, int level) {
     if (level > 0) h.Word(uint32_t(level) | 0x4d000000u);
 }
 
-// True when every point of the gradient has the same colour and alpha.
-bool Uniform(const Gradient& g) {
-    for (const GradientColorKey& k : g.colorKeys)
-        if (k.color.r != g.colorKeys[0].color.r || k.color.g != g.colorKeys[0].color.g ||
-            k.color.b != g.colorKeys[0].color.b)
-            return false;
-    for (const GradientAlphaKey& k : g.alphaKeys)
-        if (k.alpha != g.alphaKeys[0].alpha) return false;
-    return true;
-}
-
 } // namespace
 
 Color32 ToColor32Clamped(const Color& c) {
@@ -78,13 +67,10 @@ Color32 ToColor32Clamped(const Color& c) {
 bool LineInputs::SameExceptGradient(const LineInputs& o) const {
     return positionsVersion == o.positionsVersion && worldSpace == o.worldSpace &&
            (worldSpace || (position == o.position && scale == o.scale && rotation == o.rotation)) &&
-           style.startWidth == o.style.startWidth && style.endWidth == o.style.endWidth &&
-           style.numCapVertices == o.style.numCapVertices &&
-           style.numCornerVertices == o.style.numCornerVertices && style.textureMode == o.style.textureMode &&
-           style.pixelsPerUnit == o.style.pixelsPerUnit && material == o.material &&
-           materialColor == o.materialColor && textureId == o.textureId &&
-           textureVersion == o.textureVersion && textureFilter == o.textureFilter && layer == o.layer &&
-           order == o.order && mapping == o.mapping && viewport == o.viewport;
+           style == o.style && material == o.material && materialColor == o.materialColor &&
+           textureId == o.textureId && textureVersion == o.textureVersion &&
+           textureFilter == o.textureFilter && layer == o.layer && order == o.order && mapping == o.mapping &&
+           viewport == o.viewport;
 }
 
 Mapping MappingOf(const Camera& cam, int targetHeight) {
@@ -277,7 +263,7 @@ bool PieceBuilder::LinePieces(const LineRenderer& lr, OwnerCache& o, const Camer
     Piece proto;
     proto.key = {cur.layer, cur.order, lr.CreationSerial(), 0};
     o.keepTexture = tex ? mat->mainTexture.value() : nullptr;
-    if (!tex && Uniform(cur.gradient)) {
+    if (!tex && cur.gradient.IsUniform()) {
         o.vertices.clear();
         o.indices.clear();
         OutlinePieces(lr, o, cs, cur.gradient.Evaluate(0) * cur.materialColor, proto, out);

@@ -22,6 +22,7 @@
 #include "game/drawing/DrawingContents.h"
 #include "game/drawing/GameScriptManager.h"
 #include "game/drawing/ShapesCanvas.h"
+#include "tests/e2e/HeadlessApp.h"
 
 namespace Korvane::Crellune::Logic {
 namespace {
@@ -39,27 +40,14 @@ int LinesNaming(const LogCapture& log, const std::string& file) {
 // Opens the drawing scene with CRELLUNE_CONTENT_DIR pointing at `root`, logging into `log`.
 void OpenGameScene(const fs::path& root, LogCapture& log) {
     setenv("CRELLUNE_CONTENT_DIR", root.c_str(), 1);
-    ShapesManager::instance.Reset();
-    ShapesCanvas::instance.Reset();
-    ShapesCanvas::shapeOrder.Reset();
-    AreaScript::shapesDrawingContents.clear();
-    auto device = OffscreenDevice::Create(1280, 800);
-    ASSERT_TRUE(device);
-    ScriptedInput input;
-    auto engine = std::make_unique<Runtime>(&input);
-    UI::EventSystem events;
-    AudioSystem audio;
-    RenderSystem render(device.get());
-    engine->AddSystem(&events);
-    engine->AddSystem(&audio);
-    engine->AddSystem(&render);
-    log.Clear();
-    RegisterAllScenes();
-    engine->LoadSceneNow(kGameSceneName);
-    for (int i = 0; i < 3; ++i)
-        engine->Step(1.0f / 60.0f);
+    HeadlessApp app;
+    ASSERT_TRUE(app.device);
+    app.ResetSingletons();
+    app.Boot();
+    log.Clear(); // what the systems said about the machine is not the content's
+    app.Open(kGameSceneName, 3);
     EXPECT_TRUE(FindObjectOfType<GameScriptManager>()) << "the scene opens anyway";
-    engine.reset();
+    app.Shutdown();
     unsetenv("CRELLUNE_CONTENT_DIR");
 }
 

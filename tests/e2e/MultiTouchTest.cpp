@@ -28,6 +28,7 @@
 #include "game/drawing/Tool.h"
 #include "game/features/SoShapeScriptPart.h"
 #include "game/shell/UIScriptEvents.h"
+#include "tests/e2e/HeadlessApp.h"
 
 namespace Korvane::Crellune::Logic {
 namespace {
@@ -36,47 +37,30 @@ using namespace Korvane::Engine;
 
 constexpr int kWidth = 1280, kHeight = 800;
 
-class MultiTouchTest : public ::testing::TestWithParam<bool> {
+class MultiTouchTest : public ::testing::TestWithParam<bool>, protected HeadlessApp {
   protected:
-    std::unique_ptr<OffscreenDevice> device = OffscreenDevice::Create(kWidth, kHeight);
-    SdlInput input;
-    std::unique_ptr<Runtime> engine;
-    std::unique_ptr<UI::EventSystem> events;
-    std::unique_ptr<RenderSystem> render;
+    SdlInput sdlInput;
     Camera* middle = nullptr;
+
+    MultiTouchTest() : HeadlessApp(kWidth, kHeight) {}
 
     void SetUp() override {
         ASSERT_TRUE(device);
         ASSERT_EQ(SDL_InitSubSystem(SDL_INIT_EVENTS), 0) << SDL_GetError();
         Input::SetMobilePlatform(GetParam());
-        ShapesManager::instance.Reset();
-        ShapesCanvas::instance.Reset();
-        ShapesCanvas::shapeOrder.Reset();
-        AreaScript::shapesDrawingContents.clear();
-        engine = std::make_unique<Runtime>(&input);
-        events = std::make_unique<UI::EventSystem>();
-        render = std::make_unique<RenderSystem>(device.get());
-        engine->AddSystem(events.get());
-        engine->AddSystem(render.get());
-        RegisterAllScenes();
-        engine->LoadSceneNow("Game");
-        Frames(3);
+        ResetSingletons();
+        Boot(false, &sdlInput);
+        Open("Game", 3);
         middle = GameObject::Find("MiddleCamera")->GetComponent<Camera>();
     }
 
     void TearDown() override {
-        engine.reset();
-        render.reset();
-        events.reset();
+        Shutdown();
         Input::SetMobilePlatform(false);
         SDL_FlushEvents(SDL_FIRSTEVENT, SDL_LASTEVENT);
         SDL_QuitSubSystem(SDL_INIT_EVENTS);
     }
 
-    void Frames(int n) {
-        for (int i = 0; i < n; ++i)
-            engine->Step(1.0f / 60.0f);
-    }
     // Long frames while the camera eases to its end (the test stays short; the end is the same).
     void SettleCamera() {
         for (int i = 0; i < 200; ++i) {
