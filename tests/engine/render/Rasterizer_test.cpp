@@ -8,6 +8,15 @@ using namespace Korvane::Engine;
 
 namespace {
 
+// A small texture of random premultiplied pixels, so every sample differs from its neighbours.
+template <class Byte> Bitmap NoiseTexture(Byte&& byte) {
+    Bitmap tex;
+    tex.Resize(9, 7);
+    for (auto& p : tex.pixels)
+        p = Raster::Premultiply({byte(), byte(), byte(), byte()});
+    return tex;
+}
+
 Bitmap Blank(int w, int h, uint32_t argb = 0xFF000000u) {
     Bitmap b;
     b.Resize(w, h);
@@ -64,10 +73,7 @@ TEST(Rasterizer, ClippedDrawingEqualsWholeDrawing) {
     std::mt19937 rng(11);
     auto uni = [&](float a, float b) { return std::uniform_real_distribution<float>(a, b)(rng); };
     auto byte = [&] { return uint8_t(std::uniform_int_distribution<int>(0, 255)(rng)); };
-    Bitmap tex;
-    tex.Resize(9, 7);
-    for (auto& p : tex.pixels)
-        p = Raster::Premultiply({byte(), byte(), byte(), byte()});
+    Bitmap tex = NoiseTexture(byte);
     // Kinds: flat, alpha ramp, multi-colour, textured multi-colour, textured with one tint.
     for (int kind = 0; kind < 5; ++kind) {
         std::vector<RasterVertex> verts;
@@ -245,10 +251,7 @@ TEST(Rasterizer, PolygonsAndImageRectsClippedEqualWholeDrawing) {
     std::mt19937 rng(23);
     auto uni = [&](float a, float b) { return std::uniform_real_distribution<float>(a, b)(rng); };
     auto byte = [&] { return uint8_t(std::uniform_int_distribution<int>(0, 255)(rng)); };
-    Bitmap tex;
-    tex.Resize(9, 7);
-    for (auto& p : tex.pixels)
-        p = Raster::Premultiply({byte(), byte(), byte(), byte()});
+    Bitmap tex = NoiseTexture(byte);
     struct Shape {
         std::vector<PointFx> poly;
         uint32_t argb;
