@@ -26,12 +26,11 @@
 #include "engine/scene/GameObject.h"
 #include "engine/ui/EventSystem.h"
 #include "game/album/ShapesManager.h"
-#if __has_include("game/camera/CameraScriptZoom.h")
 #include "game/camera/CameraScriptZoom.h"
-#endif
 #include "game/drawing/DrawingContents.h"
 #include "game/drawing/GameScriptManager.h"
 #include "game/drawing/ShapesCanvas.h"
+#include "tests/e2e/HeadlessApp.h"
 
 using namespace Korvane::Engine;
 using namespace Korvane::Crellune::Logic;
@@ -53,36 +52,14 @@ double ResidentMiB() {
     return 0;
 }
 
-struct GameApp {
-    ScriptedInput input;
-    std::unique_ptr<OffscreenDevice> device;
-    std::unique_ptr<Runtime> engine;
-    std::unique_ptr<UI::EventSystem> events;
-    std::unique_ptr<RenderSystem> render;
-
+struct GameApp : HeadlessApp {
     GameApp() {
         setenv("SDL_VIDEODRIVER", "dummy", 0);
         mallopt(M_MMAP_THRESHOLD, 256 << 10); // as the app does
-        ShapesManager::instance.Reset();
-        ShapesCanvas::instance.Reset();
-        ShapesCanvas::shapeOrder.Reset();
-        AreaScript::shapesDrawingContents.clear();
-        device = OffscreenDevice::Create(1280, 800);
-        engine = std::make_unique<Runtime>(&input);
-        events = std::make_unique<UI::EventSystem>();
-        render = std::make_unique<RenderSystem>(device.get());
-        engine->AddSystem(events.get());
-        engine->AddSystem(render.get());
+        ResetSingletons();
+        Boot(false);
     }
-    ~GameApp() {
-        engine.reset();
-        render.reset();
-    }
-    void Open() {
-        RegisterAllScenes();
-        engine->LoadSceneNow("Game");
-        engine->Step(1 / 60.f);
-    }
+    void OpenGame() { Open("Game", 1); }
     GameScriptManager* Manager() const {
         GameObject* o = GameObject::Find("GameManager");
         return o ? o->GetComponent<GameScriptManager>() : nullptr;
@@ -93,21 +70,17 @@ double Seconds(Clock::time_point from) {
     return std::chrono::duration<double>(Clock::now() - from).count();
 }
 
-// Asks for a zoom the way the app does: the zoom behaviour's target where there is one (it eases
-// the drawing camera there over some frames), else the main camera's size at once.
+// Asks for a zoom the way the app does: the zoom behaviour eases the drawing camera there over
+// some frames.
 void RequestZoom(float orthographicSize) {
-#if __has_include("game/camera/CameraScriptZoom.h")
     CameraScriptZoom::currentOrthographicSize = orthographicSize;
-#else
-    if (Camera* camera = Camera::main()) camera->orthographicSize = orthographicSize;
-#endif
 }
 
 void BM_GameFirstFrame(benchmark::State& state) {
     for (auto _ : state) {
         GameApp app;
         const auto start = Clock::now();
-        app.Open();
+        app.OpenGame();
         state.SetIterationTime(Seconds(start));
         state.counters["rss_MiB"] = ResidentMiB();
     }
@@ -116,7 +89,7 @@ BENCHMARK(BM_GameFirstFrame)->UseManualTime()->Unit(benchmark::kMillisecond)->It
 
 void BM_StepToNewPicture(benchmark::State& state) {
     GameApp app;
-    app.Open();
+    app.OpenGame();
     GameScriptManager* manager = app.Manager();
     if (!manager || !ShapesManager::instance) {
         state.SkipWithError("no game manager");
@@ -172,7 +145,7 @@ int OutlineWidth() {
 
 void BM_ZoomInFrame(benchmark::State& state) {
     GameApp app;
-    app.Open();
+    app.OpenGame();
     double untilSharp = 0;
     for (auto _ : state) {
         RequestZoom(5);
