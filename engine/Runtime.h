@@ -29,7 +29,7 @@
 namespace Korvane::Engine {
 
 class EngineSystem {
-public:
+  public:
     virtual ~EngineSystem() = default;
     virtual void BeforeUpdate() {}
     virtual void Render() {}
@@ -37,7 +37,7 @@ public:
 };
 
 class Runtime {
-public:
+  public:
     explicit Runtime(InputBackend* inputBackend = nullptr);
     ~Runtime();
     Runtime(const Runtime&) = delete;
@@ -63,7 +63,7 @@ public:
     // Game seconds until the next delayed call or timed routine (+infinity when none).
     float SecondsToNextTimer() const { return scheduler.SecondsToNextTimer(); }
 
-private:
+  private:
     World world;
     Scheduler scheduler;
     SceneManager scenes;

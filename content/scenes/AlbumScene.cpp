@@ -53,7 +53,6 @@ const Color kCardColours[] = {{1.000f, 0.855f, 0.478f, 1}, {0.996f, 0.667f, 0.74
                               {0.561f, 0.878f, 0.745f, 1}, {0.545f, 0.792f, 0.965f, 1},
                               {0.792f, 0.702f, 0.961f, 1}, {1.000f, 0.741f, 0.569f, 1}};
 
-
 SpritePtr Dot(const std::string& key, int radius) {
     char svg[256];
     std::snprintf(
@@ -64,7 +63,6 @@ SpritePtr Dot(const std::string& key, int radius) {
     return SvgTextSprite(key, svg, 64);
 }
 
-
 // A card of colour `index`: a rounded coloured frame with a white middle and a soft shadow, drawn
 // at the card's own size so it is one flat picture on screen (one piece to draw as pages glide).
 SpritePtr CardSprite(size_t index) {
@@ -72,12 +70,13 @@ SpritePtr CardSprite(size_t index) {
     if (auto it = cache.find(index); it != cache.end()) return it->second;
     const Color32 c = ToColor32(kCardColours[index]);
     char svg[768];
-    std::snprintf(svg, sizeof svg,
-                  R"svg(<svg xmlns="http://www.w3.org/2000/svg" width="300" height="250" viewBox="0 0 300 250">)svg"
-                  R"svg(<rect x="6" y="6" width="294" height="244" rx="32" fill="#1a1f33" fill-opacity="0.2"/>)svg"
-                  R"svg(<rect x="0" y="0" width="294" height="244" rx="32" fill="#%02x%02x%02x"/>)svg"
-                  R"svg(<rect x="14" y="14" width="266" height="216" rx="22" fill="#ffffff"/></svg>)svg",
-                  c.r, c.g, c.b);
+    std::snprintf(
+        svg, sizeof svg,
+        R"svg(<svg xmlns="http://www.w3.org/2000/svg" width="300" height="250" viewBox="0 0 300 250">)svg"
+        R"svg(<rect x="6" y="6" width="294" height="244" rx="32" fill="#1a1f33" fill-opacity="0.2"/>)svg"
+        R"svg(<rect x="0" y="0" width="294" height="244" rx="32" fill="#%02x%02x%02x"/>)svg"
+        R"svg(<rect x="14" y="14" width="266" height="216" rx="22" fill="#ffffff"/></svg>)svg",
+        c.r, c.g, c.b);
     std::string error;
     Image image = RasteriseSvgFromMemory(svg, 300, 250, &error);
     if (image.Empty()) Debug::LogError("Album: cannot draw a card: " + error);
@@ -93,7 +92,7 @@ SpritePtr CardSprite(size_t index) {
 // (the same frame the cards are made, so they are drawn in colour from the start).
 class CardColours final : public Behaviour {
     KORVANE_COMPONENT(CardColours)
-public:
+  public:
     bool OnMessage(const std::string& name, const std::any&) override {
         if (name != "OnChangeGroup" || done) return false;
         done = true;
@@ -105,14 +104,14 @@ public:
         return false; // the builder hears it too
     }
 
-private:
+  private:
     bool done = false;
 };
 
 // Plays the page sound when the page in view changes (not for the first page shown).
 class PageSound final : public Behaviour {
     KORVANE_COMPONENT(PageSound)
-public:
+  public:
     bool OnMessage(const std::string& name, const std::any& arg) override {
         if (name != "OnChangeGroup") return false;
         const int* page = std::any_cast<int>(&arg);
@@ -121,7 +120,7 @@ public:
         return false; // the builder hears it too
     }
 
-private:
+  private:
     int shown = -1;
 };
 

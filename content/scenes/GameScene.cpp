@@ -23,8 +23,8 @@
 #include "content/scenes/PictureFrame.h"
 #include "content/scenes/SceneKit.h"
 #include "content/scenes/Scenes.h"
-#include "content/scenes/ToolBar.h"
 #include "content/scenes/SnapshotContent.h"
+#include "content/scenes/ToolBar.h"
 #include "content/scenes/TrashDialog.h"
 #include "engine/animation/Animator.h"
 #include "engine/audio/AudioClip.h"
@@ -182,16 +182,18 @@ void BuildGameScene() {
     // pointed at from the first one in until the last one out, so lifting one finger of two
     // does not take the pointer out of the drawing.
     auto inside = std::make_shared<std::set<int>>();
-    trigger->Get(UI::EventTriggerType::PointerEnter).AddPersistentListener([hub, inside](UI::PointerEventData& e) {
-        if (!hub || !inside->insert(e.pointerId).second || inside->size() > 1) return;
-        hub->OnPointerEnterDrawArea();
-        hub->ChangeCursorToCurrentSprite();
-    });
-    trigger->Get(UI::EventTriggerType::PointerExit).AddPersistentListener([hub, inside](UI::PointerEventData& e) {
-        if (!hub || inside->erase(e.pointerId) == 0 || !inside->empty()) return;
-        hub->OnPointerExitDrawArea();
-        hub->ChangeCursorToArrow();
-    });
+    trigger->Get(UI::EventTriggerType::PointerEnter)
+        .AddPersistentListener([hub, inside](UI::PointerEventData& e) {
+            if (!hub || !inside->insert(e.pointerId).second || inside->size() > 1) return;
+            hub->OnPointerEnterDrawArea();
+            hub->ChangeCursorToCurrentSprite();
+        });
+    trigger->Get(UI::EventTriggerType::PointerExit)
+        .AddPersistentListener([hub, inside](UI::PointerEventData& e) {
+            if (!hub || inside->erase(e.pointerId) == 0 || !inside->empty()) return;
+            hub->OnPointerExitDrawArea();
+            hub->ChangeCursorToArrow();
+        });
     trigger->Get(UI::EventTriggerType::PointerDown).AddPersistentListener([hub](UI::PointerEventData&) {
         if (!hub) return;
         hub->OnDrawAreaClickDown();
@@ -207,18 +209,27 @@ void BuildGameScene() {
     top->GetComponent<RectTransform>()->SetOffsetMax({-kPaletteWidth, 0});
     AddImage(top, nullptr, kPanel);
     Transform* bar = top->transform();
-    auto topButton = [&](const char* name, const char* icon, Vector2 anchor, float x, std::function<void()> onClick) {
+    auto topButton = [&](const char* name, const char* icon, Vector2 anchor, float x,
+                         std::function<void()> onClick) {
         GameObject* b = UIObject(name, bar, anchor, anchor, {0.5f, 0.5f}, {x, 0}, {68, 68});
         AddImage(b, IconSprite(icon));
         return AddButton(b, std::move(onClick));
     };
-    topButton("UndoButton", "icon-undo", {0, 0.5f}, 56, [hub] { if (hub) hub->UndoClickEvent(); })->interactable = false;
-    topButton("RedoButton", "icon-redo", {0, 0.5f}, 136, [hub] { if (hub) hub->RedoClickEvent(); })->interactable = false;
-    topButton("PreviousButton", "icon-previous", {0.5f, 0.5f}, -110,
-              [hub] { if (hub) hub->PreviousButtonClickEvent(); });
-    topButton("NextButton", "icon-next", {0.5f, 0.5f}, 110, [hub] { if (hub) hub->NextButtonClickEvent(); });
+    topButton("UndoButton", "icon-undo", {0, 0.5f}, 56, [hub] {
+        if (hub) hub->UndoClickEvent();
+    })->interactable = false;
+    topButton("RedoButton", "icon-redo", {0, 0.5f}, 136, [hub] {
+        if (hub) hub->RedoClickEvent();
+    })->interactable = false;
+    topButton("PreviousButton", "icon-previous", {0.5f, 0.5f}, -110, [hub] {
+        if (hub) hub->PreviousButtonClickEvent();
+    });
+    topButton("NextButton", "icon-next", {0.5f, 0.5f}, 110, [hub] {
+        if (hub) hub->NextButtonClickEvent();
+    });
     BuildGameShell(bar);
-    GameObject* counter = UIObject("ShapeOrder", bar, {0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {140, 64});
+    GameObject* counter =
+        UIObject("ShapeOrder", bar, {0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {140, 64});
     auto* counterText = counter->AddComponent<UI::Text>();
     counterText->fontSize = 40;
     counterText->fontStyle = UI::FontStyle::Bold;
@@ -235,7 +246,8 @@ void BuildGameScene() {
     // Colours of the current tool.
     GameObject* palette = UIObject("Palette", ui, {1, 0}, {1, 1}, {1, 0.5f}, {0, 0}, {kPaletteWidth, 0});
     AddImage(palette, nullptr, kPanel);
-    GameObject* contents = UIObject("ToolContents", palette->transform(), {0, 0}, {1, 1}, {0.5f, 0.5f}, {0, 0}, {0, 0});
+    GameObject* contents =
+        UIObject("ToolContents", palette->transform(), {0, 0}, {1, 1}, {0.5f, 0.5f}, {0, 0}, {0, 0});
     auto* grid = contents->AddComponent<UI::GridLayoutGroup>();
     grid->constraint = UI::GridLayoutGroup::Constraint::FixedColumnCount;
     grid->constraintCount = 2;

@@ -15,15 +15,23 @@ bool& QuitFlag() {
 }
 } // namespace
 
-void Application::Quit() { QuitFlag() = true; }
-bool Application::QuitRequested() { return QuitFlag(); }
-void Application::CancelQuit() { QuitFlag() = false; }
+void Application::Quit() {
+    QuitFlag() = true;
+}
+bool Application::QuitRequested() {
+    return QuitFlag();
+}
+void Application::CancelQuit() {
+    QuitFlag() = false;
+}
 
 void ScriptedInput::Poll(std::vector<InputEvent>& out) {
     out.insert(out.end(), queue.begin(), queue.end());
     queue.clear();
 }
-void ScriptedInput::MouseMove(float x, float y) { Push({InputEvent::Type::MouseMove, {x, y}}); }
+void ScriptedInput::MouseMove(float x, float y) {
+    Push({InputEvent::Type::MouseMove, {x, y}});
+}
 void ScriptedInput::MouseDown(float x, float y, int button) {
     MouseMove(x, y);
     Push({InputEvent::Type::MouseDown, {x, y}, button});
@@ -62,8 +70,12 @@ void ScriptedInput::TouchUp(int id, float x, float y) {
     Push(e);
 }
 
-Input* Input::Current() { return CurrentInput(); }
-Input::Input() { CurrentInput() = this; }
+Input* Input::Current() {
+    return CurrentInput();
+}
+Input::Input() {
+    CurrentInput() = this;
+}
 Input::~Input() {
     if (CurrentInput() == this) CurrentInput() = nullptr;
 }
@@ -78,7 +90,9 @@ void Input::BeginFrame(InputBackend* backend) {
 
     // Touches that ended last frame are gone; the rest are stationary until they move.
     touchList.erase(std::remove_if(touchList.begin(), touchList.end(),
-                                   [](const Touch& t) { return t.phase == TouchPhase::Ended || t.phase == TouchPhase::Canceled; }),
+                                   [](const Touch& t) {
+                                       return t.phase == TouchPhase::Ended || t.phase == TouchPhase::Canceled;
+                                   }),
                     touchList.end());
     for (auto& t : touchList) {
         t.phase = TouchPhase::Stationary;
@@ -97,7 +111,9 @@ void Input::BeginFrame(InputBackend* backend) {
     for (const InputEvent& e : events) {
         int b = std::clamp(e.button, 0, 2);
         switch (e.type) {
-        case InputEvent::Type::MouseMove: mouse = e.position; break;
+        case InputEvent::Type::MouseMove:
+            mouse = e.position;
+            break;
         case InputEvent::Type::MouseDown:
             mouse = e.position;
             down[b] = true;
@@ -108,12 +124,17 @@ void Input::BeginFrame(InputBackend* backend) {
             up[b] = true;
             held[b] = false;
             break;
-        case InputEvent::Type::Wheel: wheel += e.wheel * 0.1f; break;
+        case InputEvent::Type::Wheel:
+            wheel += e.wheel * 0.1f;
+            break;
         case InputEvent::Type::KeyDown:
             keysDown.push_back(e.key);
-            if (std::find(keysHeld.begin(), keysHeld.end(), e.key) == keysHeld.end()) keysHeld.push_back(e.key);
+            if (std::find(keysHeld.begin(), keysHeld.end(), e.key) == keysHeld.end())
+                keysHeld.push_back(e.key);
             break;
-        case InputEvent::Type::KeyUp: keysHeld.erase(std::remove(keysHeld.begin(), keysHeld.end(), e.key), keysHeld.end()); break;
+        case InputEvent::Type::KeyUp:
+            keysHeld.erase(std::remove(keysHeld.begin(), keysHeld.end(), e.key), keysHeld.end());
+            break;
         case InputEvent::Type::TouchDown: {
             if (simulateMouseWithTouches && primaryFinger < 0 && !held[0]) {
                 primaryFinger = e.fingerId;
@@ -155,7 +176,9 @@ void Input::BeginFrame(InputBackend* backend) {
                     t->phase = e.type == InputEvent::Type::TouchUp ? TouchPhase::Ended : TouchPhase::Canceled;
             }
             break;
-        case InputEvent::Type::Quit: quit = true; break;
+        case InputEvent::Type::Quit:
+            quit = true;
+            break;
         }
     }
 }
@@ -204,7 +227,11 @@ float Input::GetAxis(const std::string& axis) {
     if (axis == "Mouse ScrollWheel") return in->wheel;
     return 0;
 }
-void Input::SetMobilePlatform(bool value) { mobile = value; }
-bool Input::isMobilePlatform() { return mobile; }
+void Input::SetMobilePlatform(bool value) {
+    mobile = value;
+}
+bool Input::isMobilePlatform() {
+    return mobile;
+}
 
 } // namespace Korvane::Engine

@@ -16,7 +16,20 @@
 
 namespace Korvane::Engine {
 
-enum class KeyCode { None, LeftArrow, RightArrow, UpArrow, DownArrow, Escape, Return, Space, Plus, Minus, Z, Y };
+enum class KeyCode {
+    None,
+    LeftArrow,
+    RightArrow,
+    UpArrow,
+    DownArrow,
+    Escape,
+    Return,
+    Space,
+    Plus,
+    Minus,
+    Z,
+    Y
+};
 enum class TouchPhase { Began, Moved, Stationary, Ended, Canceled };
 
 struct Touch {
@@ -27,7 +40,19 @@ struct Touch {
 };
 
 struct InputEvent {
-    enum class Type { MouseMove, MouseDown, MouseUp, Wheel, KeyDown, KeyUp, TouchDown, TouchMove, TouchUp, TouchCancel, Quit };
+    enum class Type {
+        MouseMove,
+        MouseDown,
+        MouseUp,
+        Wheel,
+        KeyDown,
+        KeyUp,
+        TouchDown,
+        TouchMove,
+        TouchUp,
+        TouchCancel,
+        Quit
+    };
     Type type = Type::MouseMove;
     Vector2 position; // screen pixels, bottom-left origin
     int button = 0;   // 0 left, 1 right, 2 middle
@@ -37,7 +62,7 @@ struct InputEvent {
 };
 
 class InputBackend {
-public:
+  public:
     virtual ~InputBackend() = default;
     // Appends the events that arrived since the last call.
     virtual void Poll(std::vector<InputEvent>& out) = 0;
@@ -45,25 +70,28 @@ public:
 
 // Events queued by tests, delivered on the next frame.
 class ScriptedInput final : public InputBackend {
-public:
+  public:
     void Poll(std::vector<InputEvent>& out) override;
     void Push(const InputEvent& e) { queue.push_back(e); }
     void MouseMove(float x, float y);
     void MouseDown(float x, float y, int button = 0);
     void MouseUp(float x, float y, int button = 0);
-    void Click(float x, float y, int button = 0) { MouseDown(x, y, button); MouseUp(x, y, button); }
+    void Click(float x, float y, int button = 0) {
+        MouseDown(x, y, button);
+        MouseUp(x, y, button);
+    }
     void Wheel(float amount);
     void Key(KeyCode key);
     void TouchDown(int id, float x, float y);
     void TouchMove(int id, float x, float y);
     void TouchUp(int id, float x, float y);
 
-private:
+  private:
     std::vector<InputEvent> queue;
 };
 
 class Input {
-public:
+  public:
     static Input* Current();
     Input();
     ~Input();
@@ -93,7 +121,7 @@ public:
     // Whether the first finger drives the mouse state (default true).
     static inline bool simulateMouseWithTouches = true;
 
-private:
+  private:
     std::vector<InputEvent> events;
     Vector2 mouse;
     bool held[3] = {false, false, false};
@@ -107,14 +135,16 @@ private:
         bool canceled;
     };
     std::vector<PendingEnd> pendingEnd; // touches that began and ended in one frame
-    int primaryFinger = -1; // the finger driving the mouse state, -1 for none
+    int primaryFinger = -1;             // the finger driving the mouse state, -1 for none
     float wheel = 0;
     bool quit = false;
     static inline bool mobile = false;
 };
 
 namespace Application {
-inline bool isMobilePlatform() { return Input::isMobilePlatform(); }
+inline bool isMobilePlatform() {
+    return Input::isMobilePlatform();
+}
 void Quit();
 bool QuitRequested();
 // Forgets a quit request (a headless run that goes on after the app asked to end).

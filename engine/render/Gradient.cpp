@@ -8,8 +8,7 @@ namespace {
 
 // Finds the keys around t: `lo` has the greatest time <= t (the later one of equal times),
 // `hi` the smallest time > t (the earlier one of equal times). Either may be missing.
-template <typename Key>
-void Bracket(const std::vector<Key>& keys, float t, const Key*& lo, const Key*& hi) {
+template <typename Key> void Bracket(const std::vector<Key>& keys, float t, const Key*& lo, const Key*& hi) {
     lo = nullptr;
     hi = nullptr;
     for (const Key& k : keys) {
@@ -21,7 +20,9 @@ void Bracket(const std::vector<Key>& keys, float t, const Key*& lo, const Key*& 
     }
 }
 
-float SafeTime(float t) { return t >= 0.0f ? std::min(t, 1.0f) : 0.0f; } // NaN -> 0
+float SafeTime(float t) {
+    return t >= 0.0f ? std::min(t, 1.0f) : 0.0f;
+} // NaN -> 0
 
 } // namespace
 
@@ -29,8 +30,10 @@ Gradient::Gradient()
     : colorKeys{{Color::white(), 0.0f}, {Color::white(), 1.0f}}, alphaKeys{{1.0f, 0.0f}, {1.0f, 1.0f}} {}
 
 void Gradient::SetKeys(std::vector<GradientColorKey> colors, std::vector<GradientAlphaKey> alphas) {
-    for (auto& k : colors) k.time = SafeTime(k.time);
-    for (auto& k : alphas) k.time = SafeTime(k.time);
+    for (auto& k : colors)
+        k.time = SafeTime(k.time);
+    for (auto& k : alphas)
+        k.time = SafeTime(k.time);
     auto byTime = [](const auto& a, const auto& b) { return a.time < b.time; };
     std::stable_sort(colors.begin(), colors.end(), byTime);
     std::stable_sort(alphas.begin(), alphas.end(), byTime);

@@ -14,7 +14,7 @@
 namespace Korvane::Engine {
 
 struct GradientColorKey {
-    Color color;  // rgb is used; a is ignored (alpha comes from the alpha keys)
+    Color color; // rgb is used; a is ignored (alpha comes from the alpha keys)
     float time = 0;
     bool operator==(const GradientColorKey&) const = default;
 };
@@ -26,7 +26,7 @@ struct GradientAlphaKey {
 };
 
 class Gradient {
-public:
+  public:
     Gradient();
 
     // Replaces both key lists. Times are clamped to 0..1 and the keys sorted by time (keys with

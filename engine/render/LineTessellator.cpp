@@ -448,9 +448,7 @@ LineMesh LineTessellator::Tessellate(std::span<const Vector3> points, const Grad
     return mesh;
 }
 
-namespace {
-
-} // namespace
+namespace {} // namespace
 
 LineTessellation::LineTessellation() = default;
 LineTessellation::~LineTessellation() = default;
