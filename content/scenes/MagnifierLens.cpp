@@ -87,9 +87,18 @@ void MagnifierLens::LateUpdate() {
 
     const Camera* viewCamera = view.Get();
     if (!viewCamera || !(magnification > 0) || viewCamera->pixelHeight() <= 0) return;
-    const float size =
-        viewCamera->orthographicSize * float(height) / (float(viewCamera->pixelHeight()) * magnification);
-    if (size > 0 && lens->orthographicSize != size) lens->orthographicSize = size;
+    const float size = float(height) / (2 * LensPixelsPerUnit(*viewCamera));
+    if (size > 0 && std::isfinite(size) && lens->orthographicSize != size) lens->orthographicSize = size;
+}
+
+float MagnifierLens::LensPixelsPerUnit(const Camera& viewCamera) const {
+    const float wanted = magnification * viewCamera.PixelsPerUnit();
+    // The drawing's cache at its sharpest, when that is a little more: the lens then copies it
+    // pixel for pixel, sharper (nothing resampled) and cheaper than a slightly smaller picture.
+    const CameraPictureCache& cache = viewCamera.pictureCache;
+    if (cache.enabled && cache.pixelsPerUnit >= wanted && cache.pixelsPerUnit <= wanted * kSharpestReach)
+        return cache.pixelsPerUnit;
+    return wanted;
 }
 
 void MagnifierLens::FitRim(int width, int height) {

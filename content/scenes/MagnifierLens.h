@@ -2,7 +2,9 @@
 // the magnifier camera's object and, after all updates, keeps that camera enabled only while the
 // `output` image is shown (a hidden lens costs nothing), renders it into a texture of the output's
 // size in screen pixels (made anew when that size changes), and sets its orthographic size so the
-// lens shows the drawing `magnification` times larger than the `view` camera does.
+// lens shows the drawing `magnification` times larger than the `view` camera does; up to a
+// third more where the view's picture cache holds that much detail, so the lens copies the
+// cache at its own resolution.
 //
 // The texture lands on the screen pixel for pixel, so it is sampled without filtering; the `rim`
 // image (a ring with a drop shadow outside it, `rimMargin` canvas units past the output on each
@@ -34,7 +36,11 @@ class MagnifierLens final : public Engine::Behaviour {
 
     void LateUpdate() override;
 
+    // The lens camera's pixels per world unit for a view camera.
+    float LensPixelsPerUnit(const Engine::Camera& viewCamera) const;
+
   private:
+    static constexpr float kSharpestReach = 1.3f;
     void FitRim(int width, int height);
     int rimWidth = 0, rimHeight = 0;
 };

@@ -65,6 +65,14 @@ CacheCopy PictureCache::CopyOf(int li, const CameraState& view) const {
     const Mapping& m = view.mapping;
     c.stepX = double(cm.ax) / double(m.ax), c.stepY = double(cm.ay) / double(m.ay);
     c.originX = double(cm.bx) - c.stepX * double(m.bx), c.originY = double(cm.by) - c.stepY * double(m.by);
+    // A view at the level's own resolution lands on whole level pixels: a plain copy, as sharp as
+    // the level, where a fraction of a pixel would blur the whole view.
+    constexpr double unit = 1e-4;
+    if (std::abs(c.stepX - 1) < unit && std::abs(c.stepY - 1) < unit) {
+        c.stepX = c.stepY = 1;
+        c.originX = std::round(c.originX);
+        c.originY = std::round(c.originY);
+    }
     // The level's extent in target pixels.
     double x0 = (0 - c.originX) / c.stepX, x1 = (level.width - c.originX) / c.stepX;
     double y0 = (0 - c.originY) / c.stepY, y1 = (level.height - c.originY) / c.stepY;

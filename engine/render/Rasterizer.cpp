@@ -343,6 +343,33 @@ void DrawTriangle(Bitmap& bitmap, const RectInt& clip, RasterVertex a, RasterVer
 #if defined(__SSE2__)
         if (bilinear && flat) x = BilinearSpan4(row, x0, x1, t, u0, v0, dU, dV, tinted);
 #endif
+        if (!bilinear && flat && x < x1) {
+            // Unfiltered, one texel per pixel along the span (a picture landing pixel for pixel):
+            // the texels the per-pixel sums pick are consecutive in one row whenever they are at
+            // both ends (the sums are linear), so the span reads that row straight.
+            auto texelX = [&](int px) { return (u0 + dU * px + 32768) >> 16; };
+            auto texelY = [&](int px) { return (v0 + dV * px + 32768) >> 16; };
+            const int64_t first = texelX(x), last = texelX(x1 - 1), rowY = texelY(x);
+            if (last - first == x1 - 1 - x && first >= 0 && last <= lastX && texelY(x1 - 1) == rowY &&
+                rowY >= 0 && rowY <= lastY) {
+                const uint32_t* src = t.Row(int(rowY)) + first;
+                const int n = x1 - x;
+                row += x;
+                if (tinted.white) {
+                    for (int i = 0; i < n; ++i) {
+                        const uint32_t c = src[i];
+                        if (c >> 24 == 255)
+                            row[i] = c;
+                        else if (c)
+                            row[i] = Over(c, row[i]);
+                    }
+                } else {
+                    for (int i = 0; i < n; ++i)
+                        if (uint32_t c = tinted(src[i])) row[i] = Over(c, row[i]);
+                }
+                return;
+            }
+        }
         for (; x < x1; ++x) {
             int64_t U = u0 + dU * x, V = v0 + dV * x;
             uint32_t texel;
@@ -737,11 +764,22 @@ void DrawImage(Bitmap& dest, const RectInt& clip, const Bitmap& source, double o
     thread_local std::vector<uint32_t> rowBuffers[2];
     int rowIndex[2] = {-1, -1};
     const int n = x1 - x0;
+    // One texel per pixel, left to right, unfiltered (an unscaled copy on whole pixels): a row
+    // is read straight from the source.
+    bool direct = true;
+    for (int i = 0; i < n && direct; ++i)
+        direct = columns[size_t(i)].w == 0 && columns[size_t(i)].a == columns[0].a + i;
+    const uint32_t* rows[2] = {nullptr, nullptr};
     auto filterRow = [&](int k, int sy) {
-        rowBuffers[k].resize(size_t(n));
         rowIndex[k] = sy;
         const uint32_t* r = source.Row(sy);
+        if (direct) {
+            rows[k] = r + columns[0].a;
+            return;
+        }
+        rowBuffers[k].resize(size_t(n));
         uint32_t* out = rowBuffers[k].data();
+        rows[k] = out;
         const Column* col = columns.data();
         for (int i = 0; i < n; ++i)
             out[i] = col[i].w ? Lerp(r[col[i].a], r[col[i].b], col[i].w) : r[col[i].a];
@@ -764,13 +802,14 @@ void DrawImage(Bitmap& dest, const RectInt& clip, const Bitmap& source, double o
             if (rowIndex[1] == ia) {
                 std::swap(rowBuffers[0], rowBuffers[1]);
                 std::swap(rowIndex[0], rowIndex[1]);
+                std::swap(rows[0], rows[1]);
             } else {
                 filterRow(0, ia);
             }
         }
         if (wy && rowIndex[1] != ib) filterRow(1, ib);
-        const uint32_t* top = rowBuffers[0].data();
-        const uint32_t* bottom = wy ? rowBuffers[1].data() : top;
+        const uint32_t* top = rows[0];
+        const uint32_t* bottom = wy ? rows[1] : top;
         uint32_t* out = dest.Row(y) + x0;
         if (!how.blend && !tinted) {
             if (!wy)

@@ -339,8 +339,10 @@ TEST_F(ZoomPanTest, TheLensShowsTheDrawingUnderTheCursorOnlyWhileShown) {
     const Rect shown = ScreenRectOf("CursorZoomOutput");
     EXPECT_EQ(lens->targetTexture->width(), int(std::lround(shown.width)));
     EXPECT_EQ(lens->targetTexture->height(), int(std::lround(shown.height)));
-    EXPECT_NEAR(lens->orthographicSize, middle->orthographicSize * shown.height / kHeight / 2, 1e-3f)
-        << "twice the view's scale";
+    // Unzoomed, twice the view would be a little less than the drawing's cache holds: the lens
+    // shows the cache at its own resolution.
+    EXPECT_NEAR(lens->orthographicSize, shown.height / (2 * middle->pictureCache.pixelsPerUnit), 1e-3f)
+        << "the cache's sharpest level, pixel for pixel";
 
     Image withLens = Keep(render->CaptureScreen());
     const Color32 paint = ToColor32(wall->targetColor);
@@ -349,6 +351,12 @@ TEST_F(ZoomPanTest, TheLensShowsTheDrawingUnderTheCursorOnlyWhileShown) {
     EXPECT_TRUE(
         Close(At(withLens, shown.x + 3, shown.yMax() - 3), At(start, shown.x + 3, shown.yMax() - 3), 0))
         << "outside the round lens the drawing shows through";
+
+    // Zoomed in all the way, twice the view's scale.
+    middle->orthographicSize = 2;
+    Frames(1);
+    EXPECT_NEAR(lens->orthographicSize, middle->orthographicSize * shown.height / kHeight / 2, 1e-3f)
+        << "twice the view's scale";
 
     output->gameObject()->SetActive(false);
     Frames(1);

@@ -118,3 +118,33 @@ TEST(PictureCache, DamageRedrawsNeededTilesAndDropsTheRest) {
     EXPECT_LE(budget.cache->TileBytes(), size_t(0.5 * 1024 * 1024));
     EXPECT_TRUE(budget.cache->Level(1).tiles.back()) << "the one shown stays";
 }
+
+// A view at a level's own resolution copies it on whole level pixels (nothing blurred by a
+// fraction of a pixel); any other scale keeps its exact offset.
+TEST(PictureCache, AViewAtALevelsResolutionLandsOnWholePixels) {
+    TiledLevel t;
+    const Mapping& level = t.cache->Level(1).mapping;
+    struct Case {
+        float scale, shift; // the view's pixels per level pixel; its offset in level pixels
+        bool whole;
+    } cases[] = {{1, 0.3f, true}, {1, -0.6f, true}, {1.00001f, 0.45f, true}, {1.25f, 0.3f, false}};
+    for (const Case& c : cases) {
+        CameraState view;
+        view.viewport = {0, 0, 200, 150};
+        view.mapping = level;
+        view.mapping.ax *= c.scale, view.mapping.ay *= c.scale;
+        view.mapping.bx += c.shift, view.mapping.by -= c.shift;
+        const CacheCopy copy = t.cache->CopyOf(1, view);
+        SCOPED_TRACE(testing::Message() << "scale " << c.scale << " shift " << c.shift);
+        if (c.whole) {
+            EXPECT_EQ(copy.stepX, 1);
+            EXPECT_EQ(copy.stepY, 1);
+            EXPECT_EQ(copy.originX, std::round(copy.originX));
+            EXPECT_EQ(copy.originY, std::round(copy.originY));
+            EXPECT_NEAR(copy.originX, -c.shift, 0.5);
+        } else {
+            EXPECT_NEAR(copy.stepX, 1 / 1.25, 1e-6);
+            EXPECT_NE(copy.originX, std::round(copy.originX));
+        }
+    }
+}

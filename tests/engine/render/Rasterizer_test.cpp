@@ -318,3 +318,45 @@ TEST(Rasterizer, ImageRectsMatchTheirTriangles) {
             }
     }
 }
+
+// A picture landing pixel for pixel (unfiltered triangles one texel per pixel, or an unscaled copy
+// on whole pixels) is read straight from its rows: every pixel still takes the texel whose square
+// holds its centre, translucent texels blend over what is there and clear ones leave it.
+TEST(Rasterizer, PixelForPixelPicturesTakeTheTexelUnderEachPixel) {
+    std::mt19937 rng(7);
+    std::uniform_int_distribution<int> byte(0, 255);
+    Bitmap tex = NoiseTexture([&] { return uint8_t(byte(rng)); });
+    for (int i = 0; i < 9; ++i) // a fully opaque row and a fully clear one among the random ones
+        tex.Row(2)[i] |= 0xFF000000u, tex.Row(4)[i] = 0;
+    const uint32_t below = Raster::Premultiply({30, 200, 90, 255});
+    struct Case {
+        float left, top, scale;
+    };
+    // Whole pixels; fractions; and the few parts in a million a layout leaves in a scale.
+    for (const Case& k : {Case{5, 3, 1}, Case{5.3f, 2.8f, 1}, Case{4.6f, 3.45f, 1.00002f}}) {
+        TextureView view{&tex, false};
+        const float right = k.left + 9 * k.scale, bottom = k.top + 7 * k.scale;
+        RasterVertex a = V(k.left, bottom, {255, 255, 255, 255}, 0, 1), c = V(right, k.top, a.color, 1, 0);
+        RasterVertex quad[4] = {a, V(right, bottom, a.color, 1, 1), c, V(k.left, k.top, a.color, 0, 0)};
+        const int idx[6] = {0, 1, 2, 0, 2, 3};
+        Bitmap out = Blank(20, 14, below);
+        Raster::DrawTriangles(out, {0, 0, 20, 14}, quad, idx, 6, &view);
+        for (int y = 0; y < 14; ++y)
+            for (int x = 0; x < 20; ++x) {
+                const float u = (float(x) + 0.5f - k.left) / k.scale, v = (float(y) + 0.5f - k.top) / k.scale;
+                const bool inside = u >= 0 && u < 9 && v >= 0 && v < 7;
+                const uint32_t want = inside ? Raster::Over(tex.Row(int(v))[int(u)], below) : below;
+                ASSERT_EQ(out.Row(y)[x], want) << k.left << " " << k.scale << ": " << x << ", " << y;
+            }
+    }
+    // An unscaled copy on whole pixels, blended and not.
+    for (bool blend : {false, true}) {
+        Bitmap out = Blank(12, 10, below);
+        Raster::ScaledCopy(out, {2, 1, 9, 7}, tex, -2, -1, 1, 1, blend);
+        for (int y = 1; y < 8; ++y)
+            for (int x = 2; x < 11; ++x) {
+                const uint32_t texel = tex.Row(y - 1)[x - 2];
+                ASSERT_EQ(out.Row(y)[x], blend ? Raster::Over(texel, below) : texel) << x << ", " << y;
+            }
+    }
+}
