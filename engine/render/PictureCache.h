@@ -9,7 +9,9 @@
 //   to date in a frame. A level left unused keeps its pieces and tiles for a while: used again,
 //   the damage tracker finds what changed meanwhile; unused for long it is let go.
 // - Tiles are made when a view first needs them. A changed tile the view does not show is
-//   dropped rather than redrawn (a new picture costs what is on screen), and tiles not shown are
+//   dropped rather than redrawn (a new picture costs what is on screen), unless it was shown in
+//   the last couple of seconds and changed in a small part only (a stroke just outside a moving
+//   view, the magnifier's: redrawing that costs less than making the tile again); tiles not shown are
 //   let go, least recently shown first, while the tiles exceed the memory budget.
 // - Each tile holds a border of two pixels beyond its own, so copying tile by tile reads the
 //   same pixels a copy from one whole bitmap would.
@@ -59,6 +61,7 @@ class PictureCache {
     static constexpr int border = 2;
     static constexpr int largestSide = 4096;      // of the sharpest level
     static constexpr uint64_t unusedFrames = 300; // an unused level is let go after this many frames
+    static constexpr uint64_t recentFrames = 120; // a tile shown this recently is kept up to date
 
     explicit PictureCache(const CameraPictureCache& config);
     const CameraPictureCache& Config() const { return config; }
@@ -132,7 +135,25 @@ void PictureCache::Update(int li, const RectInt& needed, const std::vector<RectI
                     continue;
                 }
                 if (!wanted) {
-                    DropTile(level, index);
+                    // Shown a moment ago and changed a little (a stroke at the edge of a moving
+                    // view): redrawn, as the view is likely back soon and making it again
+                    // would cost the whole tile. Otherwise (a new picture) dropped.
+                    int64_t changed = 0;
+                    for (const RectInt& box : damage) {
+                        const RectInt clip = IntersectRect(box, tile->rect);
+                        changed += int64_t(clip.width) * clip.height;
+                    }
+                    const int64_t area = int64_t(tile->rect.width) * tile->rect.height;
+                    if (tile->shownFrame + recentFrames < frame || changed * 8 > area) {
+                        DropTile(level, index);
+                        continue;
+                    }
+                    for (const RectInt& box : damage) {
+                        RectInt clip = IntersectRect(box, tile->rect);
+                        if (clip.Empty()) continue;
+                        draw(*tile, clip);
+                        made.push_back(IntersectRect(clip, tile->core));
+                    }
                     continue;
                 }
                 for (const RectInt& box : damage) {

@@ -173,11 +173,11 @@ bool SpriteInputs::operator==(const SpriteInputs& o) const {
 
 bool PieceBuilder::SpritePieces(const SpriteRenderer& sr, OwnerCache& o, const CameraState& cs,
                                 std::vector<Piece>& out) {
-    const Sprite* sprite = sr.sprite.value().get();
+    const Sprite* sprite = sr.SpriteFor(std::abs(cs.mapping.ax));
     const Texture2D* tex = sprite ? sprite->texture().get() : nullptr;
     SpriteInputs in;
     bool drawn = tex && tex->width() > 0 && tex->height() > 0 && sprite->rect().width > 0 &&
-                 sprite->rect().height > 0 && sr.WorldCorners(in.corners);
+                 sprite->rect().height > 0 && sr.WorldCornersOf(sprite, in.corners);
     in.color = ToColor32Clamped(sr.color);
     drawn = drawn && in.color.a > 0;
     if (drawn) {

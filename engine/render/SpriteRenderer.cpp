@@ -2,11 +2,28 @@
 
 #include "engine/scene/Transform.h"
 
+#include <cmath>
+
 namespace Korvane::Engine {
 
 bool SpriteRenderer::WorldCorners(Vector3 out[4]) const {
-    if (!sprite || !transform()) return false;
-    Rect r = sprite->localRect();
+    return WorldCornersOf(sprite.value().get(), out);
+}
+
+const Sprite* SpriteRenderer::SpriteFor(float pixelsPerUnit) const {
+    const Sprite* base = sprite.value().get();
+    const Sprite* detail = detailSprite.value().get();
+    if (!base || !detail || !detail->texture() || !transform() || !(base->pixelsPerUnit() > 0)) return base;
+    // Target pixels per texel of the base sprite along its width, through the transform's scale.
+    const Vector3 scale = transform()->lossyScale();
+    const float magnified = pixelsPerUnit * std::abs(scale.x) / base->pixelsPerUnit();
+    constexpr float sharpEnough = 1.01f; // drawn at its own size (or smaller): the base, exactly
+    return magnified > sharpEnough && detail->rect().width > base->rect().width ? detail : base;
+}
+
+bool SpriteRenderer::WorldCornersOf(const Sprite* shown, Vector3 out[4]) const {
+    if (!shown || !transform()) return false;
+    Rect r = shown->localRect();
     float sx = flipX ? -1.0f : 1.0f, sy = flipY ? -1.0f : 1.0f;
     const Vector2 local[4] = {{r.xMin(), r.yMin()}, {r.xMax(), r.yMin()}, {r.xMax(), r.yMax()}, {r.xMin(), r.yMax()}};
     for (int i = 0; i < 4; ++i) out[i] = transform()->TransformPoint(Vector3(local[i].x * sx, local[i].y * sy, 0));

@@ -122,10 +122,12 @@ void PageRaster::OnPreRender() {
         RasteriseAt(shown);
         return;
     }
-    // Back at (or below) the size first shown: the base raster again, exactly as it was.
+    // Back at (or below) the size first shown: the base raster's masks again (the parts never
+    // stopped drawing it there). The sharper one stays as the parts' detail while the page is
+    // shown: the magnifier comes and goes with every stroke, and making it anew each time would
+    // leave the lens soft for its first moments and redraw its picture twice a stroke.
     if (shown <= base->scale * kTolerance) {
         job.reset();
-        zoomed.reset();
         Show(base);
         return;
     }
@@ -212,27 +214,63 @@ PageRaster::MakeLook(ColouringPage::Raster&& raster,
 }
 
 void PageRaster::Show(const std::shared_ptr<Look>& next) {
-    if (!next || shown == next) return;
+    if (!next || (shown == next && shownDetail == zoomed)) return;
     shown = next;
-    const Look& look = *next;
+    shownDetail = zoomed;
+    // The parts always draw the base raster; the sharper one is their detail, drawn by views that
+    // would magnify the base (zoomed in, the magnifier). The masks are those of what is used now.
+    const Look& drawn = base ? *base : *next;
+    Look* detail = zoomed && zoomed != base ? zoomed.get() : nullptr;
+    if (detail) MakeDetails(drawn, *detail);
     Transform* root = transform();
     if (Transform* parts = root->Find(ColouringPage::kPartsGroupId)) {
         // Children are matched by name; an id that is missing among them is skipped.
-        for (size_t i = 0; i < page->parts.size() && i < look.parts.size(); ++i) {
+        for (size_t i = 0; i < page->parts.size() && i < drawn.parts.size(); ++i) {
             Transform* child = parts->Find(page->parts[i].id);
             if (!child) continue;
-            const Look::Part& part = look.parts[i];
+            const Look::Part& part = drawn.parts[i];
+            const std::shared_ptr<Sprite> partDetail =
+                detail && i < detail->details.size() ? detail->details[i] : nullptr;
             if (part.sprite)
                 child->localPosition = {part.position.x, part.position.y, child->localPosition->z};
-            if (auto* renderer = child->GetComponent<SpriteRenderer>()) renderer->sprite = part.sprite;
+            if (auto* renderer = child->GetComponent<SpriteRenderer>()) {
+                renderer->sprite = part.sprite;
+                renderer->detailSprite = partDetail;
+            }
             if (auto* collider = child->GetComponent<AlphaMaskCollider2D>()) {
-                collider->mask = part.mask;
-                collider->area = part.sprite ? part.sprite->localRect() : Rect{};
+                const bool sharp = next.get() == detail && partDetail && i < next->parts.size();
+                collider->mask = sharp ? next->parts[i].mask : part.mask;
+                collider->area = sharp         ? partDetail->localRect()
+                                 : part.sprite ? part.sprite->localRect()
+                                               : Rect{};
             }
         }
     }
     if (Transform* outline = root->Find("Outline"))
-        if (auto* renderer = outline->GetComponent<SpriteRenderer>()) renderer->sprite = look.outline;
+        if (auto* renderer = outline->GetComponent<SpriteRenderer>()) {
+            renderer->sprite = drawn.outline;
+            renderer->detailSprite = detail ? detail->outline : nullptr; // both centred on the page
+        }
+}
+
+void PageRaster::MakeDetails(const Look& drawn, Look& sharp) const {
+    if (sharp.detailsOf == &drawn) return;
+    sharp.detailsOf = &drawn;
+    sharp.details.assign(sharp.parts.size(), nullptr);
+    for (size_t i = 0; i < sharp.parts.size() && i < drawn.parts.size(); ++i) {
+        const Look::Part& from = drawn.parts[i];
+        const Look::Part& to = sharp.parts[i];
+        if (!from.sprite || !to.sprite) continue;
+        // The part's object sits where the base raster puts it; the pivot moves the sharper
+        // picture to where its own raster puts it.
+        const Rect r = to.sprite->rect();
+        const float ppu = to.sprite->pixelsPerUnit();
+        const Vector2 pivot{0.5f - (to.position.x - from.position.x) * ppu / r.width,
+                            0.5f - (to.position.y - from.position.y) * ppu / r.height};
+        auto sprite = Sprite::Create(to.sprite->texture(), r, pivot, ppu);
+        sprite->name = to.sprite->name;
+        sharp.details[i] = std::move(sprite);
+    }
 }
 
 void PageRaster::Release() {
@@ -241,15 +279,22 @@ void PageRaster::Release() {
     base.reset();
     zoomed.reset();
     shown.reset();
+    shownDetail.reset();
     Transform* root = transform();
     if (!root) return;
     if (Transform* parts = root->Find(ColouringPage::kPartsGroupId))
         for (Transform* child : parts->Children()) {
-            if (auto* renderer = child->GetComponent<SpriteRenderer>()) renderer->sprite = nullptr;
+            if (auto* renderer = child->GetComponent<SpriteRenderer>()) {
+                renderer->sprite = nullptr;
+                renderer->detailSprite = nullptr;
+            }
             if (auto* collider = child->GetComponent<AlphaMaskCollider2D>()) collider->mask = nullptr;
         }
     if (Transform* outline = root->Find("Outline"))
-        if (auto* renderer = outline->GetComponent<SpriteRenderer>()) renderer->sprite = nullptr;
+        if (auto* renderer = outline->GetComponent<SpriteRenderer>()) {
+            renderer->sprite = nullptr;
+            renderer->detailSprite = nullptr;
+        }
 }
 
 } // namespace Korvane::Crellune::Logic

@@ -9,10 +9,12 @@
 //   pixel takes through every camera that sees the page, and rasterises the page when it has no
 //   raster or when the one it has would be magnified (zooming in). The first raster is made at
 //   once (the frame shows the page); a sharper one is made on a worker thread while the current
-//   one stays on screen, and replaces it in the first frame after it is done. Going up it asks
-//   for a tenth more than needed, so a zoom gesture does not redraw the page at every step.
-//   Back at the size first shown (zoomed out again) the first raster returns, pixel for pixel,
-//   and the sharper one is let go.
+//   one stays on screen. Going up it asks for a tenth more than needed, so a zoom gesture does
+//   not redraw the page at every step.
+// - The parts always draw the first raster; the sharper one, once done, is their detail sprite
+//   (SpriteRenderer::detailSprite), drawn only by the views that would magnify the first: the
+//   zoomed-in view, the magnifier. So the view at the size first shown draws the same pixels
+//   whatever the magnifier does, and the sharper raster is kept while the page is shown.
 // - Each part gets its own cropped texture and an 8-bit alpha mask made from the same pixels, so
 //   the point query hits the part whose pixel shows under the pointer at any raster size.
 // - The raster size is capped by the page's memory budget; the first capped raster of a page is
@@ -79,6 +81,9 @@ private:
         double scale = 0;
         std::vector<Part> parts; // as the page's parts
         std::shared_ptr<Engine::Sprite> outline;
+        // As the detail of another look's parts: its sprites placed from that look's positions.
+        const Look* detailsOf = nullptr;
+        std::vector<std::shared_ptr<Engine::Sprite>> details;
     };
     double Capped(double wanted);
     void StartUpgrade(double scale);
@@ -87,11 +92,13 @@ private:
     std::shared_ptr<Look> MakeLook(ColouringPage::Raster&& raster,
                                    std::vector<std::shared_ptr<const Engine::AlphaMask>> masks = {}) const;
     void Show(const std::shared_ptr<Look>& look);
+    void MakeDetails(const Look& drawn, Look& sharp) const;
 
     std::shared_ptr<bool> budgetReported = std::make_shared<bool>(false);
     std::shared_ptr<Look> base;   // the size the page was first shown at
     std::shared_ptr<Look> zoomed; // sharper, while zoomed in
-    std::shared_ptr<Look> shown;  // what the parts show now
+    std::shared_ptr<Look> shown;  // whose masks the parts use now
+    std::shared_ptr<Look> shownDetail;
     std::shared_ptr<Job> job;
 };
 

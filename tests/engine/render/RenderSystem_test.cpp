@@ -934,3 +934,25 @@ TEST(RenderSystem, PictureSourceShowsAnotherCamerasCache) {
     EXPECT_TRUE(Near(lensAt(20, 20), {255, 0, 0, 255}, 2));
     EXPECT_TRUE(Near(lensAt(4, 20), {255, 255, 255, 255}, 2)) << "its own clear: it draws itself";
 }
+
+// A sprite's detail is drawn only by a view that would magnify the sprite: the usual view keeps
+// its pixels (and is not redrawn when the detail comes or goes), a closer one shows the detail.
+TEST(RenderSystem, ADetailSpriteIsDrawnOnlyWhereTheSpriteWouldBeMagnified) {
+    Scene s;                     // 160 x 100
+    Camera* cam = MakeCamera(5); // 10 pixels per unit: the sprite's own size
+    auto* sr = MakeSprite(SolidTexture(20, 20, {255, 0, 0, 255}), {0, 0, 0}, Color::white(), 0, 10);
+    s.Step();
+    EXPECT_TRUE(Near(At(s.Frame(), 80, 50), {255, 0, 0, 255}));
+    sr->detailSprite = Sprite::Create(SolidTexture(80, 80, {0, 0, 255, 255}), {0.5f, 0.5f}, 40);
+    s.Step();
+    EXPECT_TRUE(Near(At(s.Frame(), 80, 50), {255, 0, 0, 255})) << "not magnified: the sprite";
+    EXPECT_EQ(s.renderer->LastFrameStats().dirtyPixels, 0) << "the usual view is not redrawn";
+    cam->orthographicSize = 2; // 25 pixels per unit
+    s.Step();
+    EXPECT_TRUE(Near(At(s.Frame(), 80, 50), {0, 0, 255, 255})) << "magnified: the detail";
+    EXPECT_TRUE(Near(At(s.Frame(), 80 + 24, 50), {0, 0, 255, 255})) << "over the same world rect";
+    EXPECT_TRUE(Near(At(s.Frame(), 80 + 26, 50), {0, 0, 0, 255}));
+    sr->detailSprite = nullptr;
+    s.Step();
+    EXPECT_TRUE(Near(At(s.Frame(), 80, 50), {255, 0, 0, 255}));
+}

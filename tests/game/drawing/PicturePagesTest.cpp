@@ -257,8 +257,9 @@ class PageRasterTest : public ::testing::Test {
         Collider2D* c = Physics2D::OverlapPoint(p);
         return c ? c->gameObject()->name : "-";
     }
-    // Over a grid of world points: the part hit is the topmost part whose shown pixel is opaque.
-    static int CheckHitsMatchPixels(GameObject* root) {
+    // Over a grid of world points: the part hit is the topmost part whose pixel, as the camera
+    // shows it (the detail sprite when zoomed in), is opaque.
+    int CheckHitsMatchPixels(GameObject* root) {
         std::vector<SpriteRenderer*> parts;
         for (Transform* t : root->transform()->Find("Parts")->Children())
             parts.push_back(t->GetComponent<SpriteRenderer>());
@@ -268,9 +269,12 @@ class PageRasterTest : public ::testing::Test {
                 std::string expected = "-";
                 const SpriteRenderer* top = nullptr;
                 for (SpriteRenderer* r : parts) {
-                    Vector2 texel;
-                    if (!r->sprite || !r->WorldToTexturePixel({x, y, 0}, texel)) continue;
-                    if (r->sprite->texture()->GetPixel32(int(texel.x), int(texel.y)).a < 128) continue;
+                    const Sprite* shown = r->SpriteFor(camera->PixelsPerUnit());
+                    if (!shown) continue;
+                    const Vector3 local = r->transform()->InverseTransformPoint({x, y, 0});
+                    if (!shown->localRect().Contains({local.x, local.y})) continue;
+                    const Vector2 texel = shown->LocalToTexturePixel({local.x, local.y});
+                    if (shown->texture()->GetPixel32(int(texel.x), int(texel.y)).a < 128) continue;
                     if (!top || Renderer::DrawsBefore(*top, *r)) top = r;
                 }
                 if (top) expected = top->gameObject()->name;
@@ -342,17 +346,37 @@ TEST_F(PageRasterTest, ZoomingInRasterisesSharperOnlyWhenNeededAndHitsStayExact)
     EXPECT_EQ(HitName({1.5f, 1.1f}), "sun");
     StepUntilSharp(raster);
     EXPECT_NEAR(raster->RasterScale(), first * 3 * 1.1, 1e-3);
+    EXPECT_EQ(Part(root, "sky")->sprite, firstSprite) << "the sharper raster is the parts' detail";
+    const std::shared_ptr<Sprite> sharp = Part(root, "sky")->detailSprite;
+    ASSERT_TRUE(sharp);
+    EXPECT_EQ(Part(root, "sky")->SpriteFor(camera->PixelsPerUnit()), sharp.get());
+    EXPECT_NEAR(sharp->localRect().center().x, firstSprite->localRect().center().x, 0.15f)
+        << "the detail lands where the part is";
     EXPECT_GT(CheckHitsMatchPixels(root), 5000);
     EXPECT_EQ(HitName({1.5f, 1.1f}), "sun");
 
-    // Zooming out again: the first raster, the very same pixels.
+    // Zooming out again: the first raster, the very same pixels; the sharper one is kept, so
+    // zooming in again (or the magnifier) needs no new raster.
     camera->orthographicSize = 24;
     engine.Step(1 / 60.f);
     EXPECT_EQ(raster->RasterScale(), first);
     EXPECT_EQ(Part(root, "sky")->sprite, firstSprite);
+    EXPECT_EQ(Part(root, "sky")->SpriteFor(camera->PixelsPerUnit()), firstSprite.get());
+    EXPECT_EQ(Part(root, "sky")->detailSprite, sharp);
+    EXPECT_GT(CheckHitsMatchPixels(root), 5000);
     EXPECT_EQ(HitName({1.5f, 1.1f}), "sun");
+    camera->orthographicSize = 8;
+    engine.Step(1 / 60.f);
+    EXPECT_FALSE(raster->Upgrading());
+    EXPECT_NEAR(raster->RasterScale(), first * 3 * 1.1, 1e-3);
+    camera->orthographicSize = 24;
+    engine.Step(1 / 60.f);
 
-    // Through a picture cache: no sharper than the cache holds (the headroom stops there).
+    // Through a picture cache: no sharper than the cache holds (the headroom stops there). Shown
+    // anew first, so no sharper raster is left from before.
+    root->SetActive(false);
+    root->SetActive(true);
+    engine.Step(1 / 60.f);
     camera->pictureCache.enabled = true;
     camera->pictureCache.worldRect = {-40, -25, 80, 50};
     camera->pictureCache.pixelsPerUnit = 52; // a document pixel at most 5.2 cache pixels
@@ -372,6 +396,7 @@ TEST_F(PageRasterTest, ZoomingInRasterisesSharperOnlyWhenNeededAndHitsStayExact)
     EXPECT_FALSE(raster->Upgrading());
     EXPECT_EQ(raster->RasterScale(), 0);
     EXPECT_EQ(Part(root, "sky")->sprite, nullptr);
+    EXPECT_EQ(Part(root, "sky")->detailSprite, nullptr);
 }
 
 TEST_F(PageRasterTest, TemplatesStayEmptyAndCopiesRasteriseOnTheirOwn) {
