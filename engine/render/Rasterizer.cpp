@@ -825,14 +825,27 @@ void DrawImage(Bitmap& dest, const RectInt& clip, const Bitmap& source, double o
             src = blended.data();
         }
         if (how.blend) {
-            for (int i = 0; i < n; ++i) {
-                uint32_t c = tint(src[i]);
-                uint32_t a = c >> 24;
-                if (a == 255)
-                    out[i] = c;
-                else if (c)
-                    out[i] = c + Scale(out[i], 255 - a);
+            // Four at a time: clear texels (a ring's inside, a sticker's corners) leave the pixels
+            // as they are, opaque ones replace them, and mixed runs blend without a branch per
+            // pixel (c + Scale(d, 255 - a) is d for a clear texel and c for an opaque one).
+            auto over = [&](int i) {
+                const uint32_t c = tint(src[i]);
+                out[i] = c + Scale(out[i], 255 - (c >> 24));
+            };
+            int i = 0;
+            for (; i + 4 <= n; i += 4) {
+                const uint32_t any = src[i] | src[i + 1] | src[i + 2] | src[i + 3];
+                if (any == 0) continue;
+                const uint32_t all = src[i] & src[i + 1] & src[i + 2] & src[i + 3];
+                if (tint.white && all >> 24 == 255) {
+                    std::copy(src + i, src + i + 4, out + i);
+                    continue;
+                }
+                for (int k = i; k < i + 4; ++k)
+                    over(k);
             }
+            for (; i < n; ++i)
+                over(i);
         } else {
             for (int i = 0; i < n; ++i)
                 out[i] = tint(src[i]);

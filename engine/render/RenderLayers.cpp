@@ -104,8 +104,8 @@ void RenderLayers::Describe(const Layer& layer, std::vector<Shape>& shapes,
                 add(v);
             }
         } else if (p.imageRect) {
-            for (size_t i = 0; i < 4 && i < o.vertices.size(); ++i)
-                add(o.vertices[i]);
+            for (int k = 0; k < 4; ++k)
+                add(o.vertices[size_t(ImageRectCorner(o.indices, p, k))]);
         } else {
             for (int i = p.firstIndex; i < p.firstIndex + p.indexCount; ++i)
                 add(o.vertices[size_t(o.indices[size_t(i)])]);
@@ -191,6 +191,9 @@ int64_t RenderLayers::Compose(Layer& layer, const DrawFn& draw, int64_t budget) 
                 o.outline.push_back(Raster::ToFixed(q.x, q.y));
             o.outlineBox = Raster::PolygonBox(o.outline.data(), int(o.outline.size()));
             o.outlineColor = s.outlineColor;
+        } else if (s.imageRect && s.vertexCount == 4) {
+            o.indices = {0, 1, 2, 0, 2, 3}; // as ImageRectCorner reads them
+            p.indexCount = 6;
         } else {
             for (int i = 0; i < s.vertexCount; ++i)
                 o.indices.push_back(i);

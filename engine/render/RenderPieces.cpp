@@ -114,6 +114,19 @@ int PieceBuilder::ChooseMipLevel(const OwnerCache& o, std::span<const int> tris,
 
 // Adds triangles (indices into o.vertices from vertexBase), leaving out those with no area.
 // Returns the mip level chosen for them (0 unless the texture has mipmaps).
+// The six indices from `first` on are one textured rectangle, axis-aligned in the target and in
+// the texture, of one colour: a b c a c d, going around.
+bool PieceBuilder::IsImageRect(const OwnerCache& o, int first) {
+    if (o.indices.size() != size_t(first) + 6) return false;
+    const int* i = o.indices.data() + first;
+    if (i[3] != i[0] || i[4] != i[2]) return false;
+    const RasterVertex &a = o.vertices[size_t(i[0])], &b = o.vertices[size_t(i[1])],
+                       &c = o.vertices[size_t(i[2])], &d = o.vertices[size_t(i[5])];
+    const bool rows = a.y == b.y && c.y == d.y && a.x == d.x && b.x == c.x && a.v == b.v && c.v == d.v &&
+                      a.u == d.u && b.u == c.u;
+    return rows && a.color == b.color && a.color == c.color && a.color == d.color;
+}
+
 int PieceBuilder::AppendTriangles(OwnerCache& o, std::span<const int> tris, int vertexBase,
                                   const Texture* texture) {
     int level = ChooseMipLevel(o, tris, vertexBase, texture);
@@ -220,9 +233,7 @@ bool PieceBuilder::SpritePieces(const SpriteRenderer& sr, OwnerCache& o, const C
     Piece proto;
     proto.texture = tex;
     proto.mipLevel = level;
-    const RasterVertex* v = o.vertices.data();
-    proto.imageRect =
-        o.indices.size() == 6 && v[0].y == v[1].y && v[2].y == v[3].y && v[0].x == v[3].x && v[1].x == v[2].x;
+    proto.imageRect = IsImageRect(o, 0);
     proto.key = {in.layer, in.order, sr.CreationSerial(), 0};
     MakePieces(o, 0, int(o.indices.size()), proto, cs.viewport, out, false);
     return true;
@@ -419,6 +430,7 @@ void PieceBuilder::SourcePieces(DrawSource& src, OwnerCache& o, Camera* cam, int
         proto.sub = item.state.key ? item.state.key : (uint64_t(n) | (1ull << 63));
         proto.key = {SortingLayer::GetLayerValueFromID(item.state.sortingLayerID), item.state.sortingOrder,
                      src.DrawSerial(), uint64_t(n)};
+        proto.imageRect = tex && IsImageRect(o, first);
         size_t before = out.size();
         MakePieces(o, first, int(o.indices.size()), proto, limit, out, false);
         Hasher h;

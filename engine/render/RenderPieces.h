@@ -90,10 +90,17 @@ struct Piece {
     bool clipped = false;
     RectInt clip;
     bool outline = false;   // drawn by the owner's outline (all its outline pieces at once), not triangles
-    bool imageRect = false; // an axis-aligned textured quad (owner vertices 0..3): drawn a row at a time
+    bool imageRect = false; // an axis-aligned textured quad (ImageRectCorner): drawn a row at a time
     const CachedLayer* layer = nullptr;  // the cached layer it goes into; valid for the current frame only
     const Bitmap* layerPixels = nullptr; // a layer's picture, copied to `box` (RenderLayers)
 };
+
+// The owner vertex at corner k (0..3, in order around) of an imageRect piece: its six indices are
+// a b c a c d.
+inline int ImageRectCorner(const std::vector<int>& indices, const Piece& p, int k) {
+    static constexpr int at[4] = {0, 1, 2, 5};
+    return indices[size_t(p.firstIndex + at[k])];
+}
 
 // World -> target pixels (top-left origin) of one camera: px = ax * x + bx, py = ay * y + by.
 struct Mapping {
@@ -187,6 +194,7 @@ class PieceBuilder {
 
   private:
     int AppendTriangles(OwnerCache& o, std::span<const int> tris, int vertexBase, const Texture* texture);
+    static bool IsImageRect(const OwnerCache& o, int first);
     int ChooseMipLevel(const OwnerCache& o, std::span<const int> tris, int vertexBase,
                        const Texture* texture) const;
     void MakePieces(OwnerCache& o, int first, int end, const Piece& proto, const RectInt& limit,

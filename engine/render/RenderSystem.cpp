@@ -625,7 +625,9 @@ struct RenderSystem::Impl {
                 view.bilinear = p->texture->filterMode != FilterMode::Point;
                 if (!view.bitmap) continue;
                 if (p->imageRect) {
-                    Raster::DrawImageRect(bitmap, c, o->vertices[0], o->vertices[2], view, offsetX, offsetY);
+                    Raster::DrawImageRect(bitmap, c, o->vertices[size_t(ImageRectCorner(o->indices, *p, 0))],
+                                          o->vertices[size_t(ImageRectCorner(o->indices, *p, 2))], view,
+                                          offsetX, offsetY);
                     ++calls;
                     continue;
                 }

@@ -956,3 +956,33 @@ TEST(RenderSystem, ADetailSpriteIsDrawnOnlyWhereTheSpriteWouldBeMagnified) {
     s.Step();
     EXPECT_TRUE(Near(At(s.Frame(), 80, 50), {255, 0, 0, 255}));
 }
+
+// Textured rectangles among a source's items are drawn a row at a time, each where it is: the
+// second of two lands by its own corners, not the first's.
+TEST(RenderSystem, EachTexturedRectOfASourceLandsByItsOwnCorners) {
+    class TwoQuads : public DrawSource {
+      public:
+        std::shared_ptr<Texture> red = SolidTexture(4, 4, {255, 0, 0, 255});
+        std::shared_ptr<Texture> blue = SolidTexture(4, 4, {0, 0, 255, 255});
+        DrawSpace drawSpace() const override { return DrawSpace::Overlay; }
+        void CollectDrawItems(DrawContext& ctx) override {
+            DrawItemState st;
+            st.texture = red.get();
+            st.key = 1;
+            ctx.AddQuad({10, 10, 20, 20}, {0, 0, 1, 1}, Color::white(), st);
+            st.texture = blue.get();
+            st.key = 2;
+            ctx.AddQuad({100, 60, 30, 20}, {0, 0, 1, 1}, Color::white(), st);
+        }
+    };
+    Scene s;
+    MakeCamera(5);
+    TwoQuads quads;
+    quads.EnableDrawing();
+    s.Step();
+    const Image f = s.Frame();
+    EXPECT_TRUE(Near(At(f, 15, 15), {255, 0, 0, 255}));
+    EXPECT_TRUE(Near(At(f, 115, 70), {0, 0, 255, 255}));
+    EXPECT_TRUE(Near(At(f, 131, 70), {0, 0, 0, 255}));
+    quads.DisableDrawing();
+}
