@@ -356,13 +356,17 @@ void DrawTriangle(Bitmap& bitmap, const RectInt& clip, RasterVertex a, RasterVer
                 const int n = x1 - x;
                 row += x;
                 if (tinted.white) {
-                    for (int i = 0; i < n; ++i) {
-                        const uint32_t c = src[i];
-                        if (c >> 24 == 255)
-                            row[i] = c;
-                        else if (c)
-                            row[i] = Over(c, row[i]);
+                    int i = 0;
+                    for (; i + 4 <= n; i += 4) { // opaque runs (a picture of the screen) copied
+                        if ((src[i] & src[i + 1] & src[i + 2] & src[i + 3]) >> 24 == 255) {
+                            std::copy(src + i, src + i + 4, row + i);
+                            continue;
+                        }
+                        for (int k = i; k < i + 4; ++k)
+                            if (src[k]) row[k] = Over(src[k], row[k]);
                     }
+                    for (; i < n; ++i)
+                        if (src[i]) row[i] = Over(src[i], row[i]);
                 } else {
                     for (int i = 0; i < n; ++i)
                         if (uint32_t c = tinted(src[i])) row[i] = Over(c, row[i]);
@@ -686,9 +690,18 @@ void DrawTriangles(Bitmap& bitmap, const RectInt& clipRect, const RasterVertex* 
         y1 = std::min(clipRect.y + clipRect.height, bitmap.height);
     if (x0 >= x1 || y0 >= y1) return;
     RectInt clip{x0, y0, x1 - x0, y1 - y0};
-    for (int i = 0; i + 2 < indexCount; i += 3)
-        DrawTriangle(bitmap, clip, vertices[indices[i]], vertices[indices[i + 1]], vertices[indices[i + 2]],
-                     texture);
+    // A piece's triangles mostly lie outside a small clip (a stroke redrawn where it changed):
+    // those whose box ends short of every pixel centre inside are passed over before any setup.
+    const float left = float(x0) - 0.5f, right = float(x1) + 0.5f, top = float(y0) - 0.5f,
+                bottom = float(y1) + 0.5f;
+    for (int i = 0; i + 2 < indexCount; i += 3) {
+        const RasterVertex &a = vertices[indices[i]], &b = vertices[indices[i + 1]],
+                           &c = vertices[indices[i + 2]];
+        if ((a.x < left && b.x < left && c.x < left) || (a.x > right && b.x > right && c.x > right) ||
+            (a.y < top && b.y < top && c.y < top) || (a.y > bottom && b.y > bottom && c.y > bottom))
+            continue;
+        DrawTriangle(bitmap, clip, a, b, c, texture);
+    }
 }
 
 PointFx ToFixed(float x, float y) {
