@@ -148,13 +148,6 @@ void PictureCache::Update(int li, const RectInt& needed, const std::vector<RectI
                         DropTile(level, index);
                         continue;
                     }
-                    for (const RectInt& box : damage) {
-                        RectInt clip = IntersectRect(box, tile->rect);
-                        if (clip.Empty()) continue;
-                        draw(*tile, clip);
-                        made.push_back(IntersectRect(clip, tile->core));
-                    }
-                    continue;
                 }
                 for (const RectInt& box : damage) {
                     RectInt clip = IntersectRect(box, tile->rect);
@@ -162,7 +155,7 @@ void PictureCache::Update(int li, const RectInt& needed, const std::vector<RectI
                     draw(*tile, clip);
                     made.push_back(IntersectRect(clip, tile->core));
                 }
-                tile->shownFrame = frame;
+                if (wanted) tile->shownFrame = frame;
             } else if (wanted) {
                 tile = MakeTile(level, column, row);
                 draw(*tile, tile->rect);

@@ -148,3 +148,23 @@ TEST(PictureCache, AViewAtALevelsResolutionLandsOnWholePixels) {
         }
     }
 }
+
+// A tile a view left a moment ago, changed in a small part, is redrawn there (the view is likely
+// back soon); one left long ago, or changed in a large part, is dropped.
+TEST(PictureCache, RecentlyShownTilesChangedALittleAreKeptUpToDate) {
+    TiledLevel t;
+    t.Update({0, 0, 700, 420}, {}, 1);
+    ASSERT_EQ(t.cache->TileCount(), 6);
+    const RectInt firstTile{0, 0, 100, 100};
+    t.drawn = 0;
+    t.Update(firstTile, {{300, 40, 6, 6}}, 2); // in the second tile, shown last frame
+    EXPECT_EQ(t.drawn, 1);
+    EXPECT_EQ(t.cache->TileCount(), 6);
+    t.drawn = 0;
+    t.Update(firstTile, {{260, 0, 250, 250}}, 3); // most of it changed
+    EXPECT_EQ(t.drawn, 0);
+    EXPECT_EQ(t.cache->TileCount(), 5);
+    t.Update(firstTile, {{600, 40, 6, 6}}, 1 + PictureCache::recentFrames + 1); // the third, shown long ago
+    EXPECT_EQ(t.drawn, 0);
+    EXPECT_EQ(t.cache->TileCount(), 4);
+}
