@@ -17,19 +17,19 @@
 namespace Korvane::Engine {
 
 class Shader {
-public:
+  public:
     // The built-in shader of that name, or null (with a warning) for an unknown name.
     static std::shared_ptr<Shader> Find(const std::string& name);
     const std::string& name() const { return shaderName; }
 
     explicit Shader(std::string n) : shaderName(std::move(n)) {}
 
-private:
+  private:
     std::string shaderName;
 };
 
 class Material {
-public:
+  public:
     explicit Material(std::shared_ptr<Shader> s) : shader(std::move(s)) {}
     Material(const Material&) = default;
     // A null shader is allowed (and drawn as "Sprites/Default").

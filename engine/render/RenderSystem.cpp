@@ -5,9 +5,9 @@
 #include <unordered_map>
 
 #include "engine/core/Log.h"
+#include "engine/render/CachedLayer.h"
 #include "engine/render/Camera.h"
 #include "engine/render/DamageTracker.h"
-#include "engine/render/CachedLayer.h"
 #include "engine/render/DrawSource.h"
 #include "engine/render/LineRenderer.h"
 #include "engine/render/PictureCache.h"
@@ -46,10 +46,10 @@ struct CameraEntry {
     bool stateChanged = true; // this frame
     std::unordered_map<uint64_t, OwnerCache> owners;
     OwnerTracking tracking;
-    std::unique_ptr<PictureCache> cache; // with a picture cache
-    PictureCache* shown = nullptr;       // the cache its view shows this frame (its own or its source's)
-    int shownLevel = 0;                  // and the level
-    uint64_t shownSerial = 0;            // the cache it showed last frame
+    std::unique_ptr<PictureCache> cache;      // with a picture cache
+    PictureCache* shown = nullptr;            // the cache its view shows this frame (its own or its source's)
+    int shownLevel = 0;                       // and the level
+    uint64_t shownSerial = 0;                 // the cache it showed last frame
     std::vector<OwnerTracking> levelTracking; // of the cache's levels
 };
 
@@ -401,7 +401,7 @@ struct RenderSystem::Impl {
         auto found = owners.find(r->CreationSerial());
         OwnerKind kind = found == owners.end() ? OwnerKind::Unknown : found->second.kind;
         if (kind == OwnerKind::Unknown) {
-            kind = dynamic_cast<SpriteRenderer*>(r)   ? OwnerKind::Sprite
+            kind = dynamic_cast<SpriteRenderer*>(r) ? OwnerKind::Sprite
                    : dynamic_cast<LineRenderer*>(r) ? OwnerKind::Line
                                                     : OwnerKind::Other;
         }

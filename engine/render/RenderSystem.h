@@ -56,14 +56,14 @@ class RenderSystem final : public EngineSystem {
     void InvalidateAll();
 
     struct FrameStats {
-        int dirtyRects = 0;      // boxes redrawn, over all targets
-        int64_t dirtyPixels = 0; // their area
-        int piecesDrawn = 0;     // draw calls issued for scene pieces and draw items
-        int camerasDrawn = 0;    // cameras that redrew anything
+        int dirtyRects = 0;       // boxes redrawn, over all targets
+        int64_t dirtyPixels = 0;  // their area
+        int piecesDrawn = 0;      // draw calls issued for scene pieces and draw items
+        int camerasDrawn = 0;     // cameras that redrew anything
         int renderersVisited = 0; // renderer looks over all cameras (0 when nothing changed)
-        int layersComposed = 0;  // cached layers whose picture was made again
-        bool presented = false;  // a changed frame went to the device
-        int64_t cacheBytes = 0;  // picture-cache tiles held
+        int layersComposed = 0;   // cached layers whose picture was made again
+        bool presented = false;   // a changed frame went to the device
+        int64_t cacheBytes = 0;   // picture-cache tiles held
     };
     const FrameStats& LastFrameStats() const { return stats; }
 

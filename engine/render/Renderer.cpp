@@ -102,7 +102,9 @@ uint64_t detail::RenderLog::SharedVersion() {
     return Changes().shared;
 }
 
-uint64_t detail::NextDrawSerial() { return ++drawSerial; }
+uint64_t detail::NextDrawSerial() {
+    return ++drawSerial;
+}
 
 int SortingLayer::Add(const std::string& name) {
     if (int id = NameToID(name); id >= 0) return id;
@@ -145,7 +147,9 @@ Renderer::Renderer(const Renderer& other)
     : Behaviour(other), sortingLayerID(other.sortingLayerID), sortingOrder(other.sortingOrder),
       serial(detail::NextDrawSerial()) {}
 
-Renderer::~Renderer() { Unregister(); }
+Renderer::~Renderer() {
+    Unregister();
+}
 
 void Renderer::SetSortingLayerName(const std::string& layerName) {
     int id = SortingLayer::NameToID(layerName);
@@ -157,13 +161,16 @@ void Renderer::SetSortingLayerName(const std::string& layerName) {
 }
 
 bool Renderer::DrawsBefore(const Renderer& a, const Renderer& b) {
-    int la = SortingLayer::GetLayerValueFromID(a.sortingLayerID), lb = SortingLayer::GetLayerValueFromID(b.sortingLayerID);
+    int la = SortingLayer::GetLayerValueFromID(a.sortingLayerID),
+        lb = SortingLayer::GetLayerValueFromID(b.sortingLayerID);
     if (la != lb) return la < lb;
     if (a.sortingOrder != b.sortingOrder) return a.sortingOrder < b.sortingOrder;
     return a.serial < b.serial;
 }
 
-const std::vector<Renderer*>& Renderer::ActiveRenderers() { return Registry().Items(); }
+const std::vector<Renderer*>& Renderer::ActiveRenderers() {
+    return Registry().Items();
+}
 
 void Renderer::OnEnable() {
     Registry().Add(this, registryIndex);

@@ -29,7 +29,9 @@ struct Bounds {
     Vector3 extents; // half the size
     Bounds() = default;
     Bounds(const Vector3& c, const Vector3& size) : center(c), extents(size * 0.5f) {}
-    static Bounds FromMinMax(const Vector3& mn, const Vector3& mx) { return Bounds((mn + mx) * 0.5f, mx - mn); }
+    static Bounds FromMinMax(const Vector3& mn, const Vector3& mx) {
+        return Bounds((mn + mx) * 0.5f, mx - mn);
+    }
     Vector3 min() const { return center - extents; }
     Vector3 max() const { return center + extents; }
     Vector3 size() const { return extents * 2.0f; }
@@ -44,7 +46,7 @@ struct Bounds {
 // Named sorting layers in drawing order. "Default" (id 0) always exists. Content adds its own
 // once at start-up; a layer added later draws above the earlier ones.
 class SortingLayer {
-public:
+  public:
     // Adds a layer above all existing ones and returns its id; an existing name returns its id.
     static int Add(const std::string& name);
     // Id of the named layer, or -1 when there is none.
@@ -57,7 +59,7 @@ public:
 };
 
 class Renderer : public Behaviour {
-public:
+  public:
     Renderer();
     Renderer(const Renderer& other);
     ~Renderer() override;

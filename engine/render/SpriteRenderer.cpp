@@ -25,8 +25,10 @@ bool SpriteRenderer::WorldCornersOf(const Sprite* shown, Vector3 out[4]) const {
     if (!shown || !transform()) return false;
     Rect r = shown->localRect();
     float sx = flipX ? -1.0f : 1.0f, sy = flipY ? -1.0f : 1.0f;
-    const Vector2 local[4] = {{r.xMin(), r.yMin()}, {r.xMax(), r.yMin()}, {r.xMax(), r.yMax()}, {r.xMin(), r.yMax()}};
-    for (int i = 0; i < 4; ++i) out[i] = transform()->TransformPoint(Vector3(local[i].x * sx, local[i].y * sy, 0));
+    const Vector2 local[4] = {
+        {r.xMin(), r.yMin()}, {r.xMax(), r.yMin()}, {r.xMax(), r.yMax()}, {r.xMin(), r.yMax()}};
+    for (int i = 0; i < 4; ++i)
+        out[i] = transform()->TransformPoint(Vector3(local[i].x * sx, local[i].y * sy, 0));
     return true;
 }
 

@@ -21,26 +21,35 @@ std::vector<Listener>& Listeners() {
 }
 } // namespace
 
-void detail::AddTextureReleaseListener(TextureReleaseHook hook, void* user) { Listeners().push_back({hook, user}); }
+void detail::AddTextureReleaseListener(TextureReleaseHook hook, void* user) {
+    Listeners().push_back({hook, user});
+}
 
 void detail::RemoveTextureReleaseListener(void* user) {
     auto& l = Listeners();
     l.erase(std::remove_if(l.begin(), l.end(), [&](const Listener& x) { return x.user == user; }), l.end());
 }
 
-Texture::Texture(int width, int height) : w(std::max(0, width)), h(std::max(0, height)), textureId(nextTextureId++) {}
+Texture::Texture(int width, int height)
+    : w(std::max(0, width)), h(std::max(0, height)), textureId(nextTextureId++) {}
 
 Texture::~Texture() {
-    for (const Listener& l : Listeners()) l.hook(textureId, l.user);
+    for (const Listener& l : Listeners())
+        l.hook(textureId, l.user);
 }
 
-Texture2D::Texture2D(int width, int height) : Texture(width, height), pixels(std::max(0, width), std::max(0, height)) {}
+Texture2D::Texture2D(int width, int height)
+    : Texture(width, height), pixels(std::max(0, width), std::max(0, height)) {}
 
 Texture2D::Texture2D(Image image) : Texture(image.Width(), image.Height()), pixels(std::move(image)) {}
 
-std::shared_ptr<Texture2D> Texture2D::Create(int width, int height) { return std::make_shared<Texture2D>(width, height); }
+std::shared_ptr<Texture2D> Texture2D::Create(int width, int height) {
+    return std::make_shared<Texture2D>(width, height);
+}
 
-std::shared_ptr<Texture2D> Texture2D::FromImage(Image image) { return std::make_shared<Texture2D>(std::move(image)); }
+std::shared_ptr<Texture2D> Texture2D::FromImage(Image image) {
+    return std::make_shared<Texture2D>(std::move(image));
+}
 
 void Texture::SharedChanged() {
     detail::RenderLog::SharedChanged();
@@ -79,7 +88,8 @@ void Texture2D::ReadPixels(const RectInt& source, int destX, int destY) {
 
 int Texture2D::MipLevelCount() const {
     int n = 1;
-    for (int x = pixels.Width(), y = pixels.Height(); x > 1 || y > 1; x = (x + 1) / 2, y = (y + 1) / 2) ++n;
+    for (int x = pixels.Width(), y = pixels.Height(); x > 1 || y > 1; x = (x + 1) / 2, y = (y + 1) / 2)
+        ++n;
     return pixels.Empty() ? 1 : n;
 }
 
@@ -90,7 +100,8 @@ const Image& Texture2D::MipLevel(int level) const {
         mipCache.clear();
         mipVersion = ver;
     }
-    while (int(mipCache.size()) < level) mipCache.push_back(Downsample(mipCache.empty() ? pixels : mipCache.back()));
+    while (int(mipCache.size()) < level)
+        mipCache.push_back(Downsample(mipCache.empty() ? pixels : mipCache.back()));
     return mipCache[size_t(level - 1)];
 }
 
