@@ -154,6 +154,29 @@ struct Tint {
     }
 };
 
+// Texels (premultiplied) times the tint, source-over onto a row. Four at a time: clear texels (a
+// ring's inside, a sticker's corners) leave the pixels as they are, opaque ones replace them, and
+// mixed runs blend without a branch per pixel (c + Scale(d, 255 - a) is d for a clear texel and c
+// for an opaque one, as Over gives).
+void OverRow(uint32_t* out, const uint32_t* src, int n, const Tint& tint) {
+    auto over = [&](int i) {
+        const uint32_t c = tint(src[i]);
+        out[i] = c + Scale(out[i], 255 - (c >> 24));
+    };
+    int i = 0;
+    for (; i + 4 <= n; i += 4) {
+        if ((src[i] | src[i + 1] | src[i + 2] | src[i + 3]) == 0) continue;
+        if (tint.white && (src[i] & src[i + 1] & src[i + 2] & src[i + 3]) >> 24 == 255) {
+            std::copy(src + i, src + i + 4, out + i);
+            continue;
+        }
+        for (int k = i; k < i + 4; ++k)
+            over(k);
+    }
+    for (; i < n; ++i)
+        over(i);
+}
+
 inline uint32_t Modulate(uint32_t texel, Color32 c) {
     if (c.r == 255 && c.g == 255 && c.b == 255 && c.a == 255) return texel;
     uint32_t ta = texel >> 24, tr = (texel >> 16) & 255, tg = (texel >> 8) & 255, tb = texel & 255;
@@ -352,25 +375,7 @@ void DrawTriangle(Bitmap& bitmap, const RectInt& clip, RasterVertex a, RasterVer
             const int64_t first = texelX(x), last = texelX(x1 - 1), rowY = texelY(x);
             if (last - first == x1 - 1 - x && first >= 0 && last <= lastX && texelY(x1 - 1) == rowY &&
                 rowY >= 0 && rowY <= lastY) {
-                const uint32_t* src = t.Row(int(rowY)) + first;
-                const int n = x1 - x;
-                row += x;
-                if (tinted.white) {
-                    int i = 0;
-                    for (; i + 4 <= n; i += 4) { // opaque runs (a picture of the screen) copied
-                        if ((src[i] & src[i + 1] & src[i + 2] & src[i + 3]) >> 24 == 255) {
-                            std::copy(src + i, src + i + 4, row + i);
-                            continue;
-                        }
-                        for (int k = i; k < i + 4; ++k)
-                            if (src[k]) row[k] = Over(src[k], row[k]);
-                    }
-                    for (; i < n; ++i)
-                        if (src[i]) row[i] = Over(src[i], row[i]);
-                } else {
-                    for (int i = 0; i < n; ++i)
-                        if (uint32_t c = tinted(src[i])) row[i] = Over(c, row[i]);
-                }
+                OverRow(row + x, t.Row(int(rowY)) + first, x1 - x, tinted);
                 return;
             }
         }
@@ -838,27 +843,7 @@ void DrawImage(Bitmap& dest, const RectInt& clip, const Bitmap& source, double o
             src = blended.data();
         }
         if (how.blend) {
-            // Four at a time: clear texels (a ring's inside, a sticker's corners) leave the pixels
-            // as they are, opaque ones replace them, and mixed runs blend without a branch per
-            // pixel (c + Scale(d, 255 - a) is d for a clear texel and c for an opaque one).
-            auto over = [&](int i) {
-                const uint32_t c = tint(src[i]);
-                out[i] = c + Scale(out[i], 255 - (c >> 24));
-            };
-            int i = 0;
-            for (; i + 4 <= n; i += 4) {
-                const uint32_t any = src[i] | src[i + 1] | src[i + 2] | src[i + 3];
-                if (any == 0) continue;
-                const uint32_t all = src[i] & src[i + 1] & src[i + 2] & src[i + 3];
-                if (tint.white && all >> 24 == 255) {
-                    std::copy(src + i, src + i + 4, out + i);
-                    continue;
-                }
-                for (int k = i; k < i + 4; ++k)
-                    over(k);
-            }
-            for (; i < n; ++i)
-                over(i);
+            OverRow(out, src, n, tint);
         } else {
             for (int i = 0; i < n; ++i)
                 out[i] = tint(src[i]);

@@ -220,7 +220,7 @@ void PageRaster::Show(const std::shared_ptr<Look>& next) {
     // The parts always draw the base raster; the sharper one is their detail, drawn by views that
     // would magnify the base (zoomed in, the magnifier). The masks are those of what is used now.
     const Look& drawn = base ? *base : *next;
-    Look* detail = zoomed && zoomed != base ? zoomed.get() : nullptr;
+    Look* detail = zoomed.get();
     if (detail) MakeDetails(drawn, *detail);
     Transform* root = transform();
     if (Transform* parts = root->Find(ColouringPage::kPartsGroupId)) {

@@ -42,7 +42,7 @@ namespace Korvane::Crellune::Logic {
 
 class PageRaster final : public Engine::Behaviour, public Engine::PreRenderListener {
     KORVANE_COMPONENT(PageRaster)
-public:
+  public:
     PageRaster() = default;
     PageRaster(const PageRaster& other);
     ~PageRaster() override;
@@ -69,7 +69,7 @@ public:
     // Drops every raster (sprites and masks) and any raster still being made.
     void Release();
 
-private:
+  private:
     struct Job;
     // One raster as the parts show it: sprites, masks and where each part sits.
     struct Look {
@@ -95,10 +95,10 @@ private:
     void MakeDetails(const Look& drawn, Look& sharp) const;
 
     std::shared_ptr<bool> budgetReported = std::make_shared<bool>(false);
-    std::shared_ptr<Look> base;   // the size the page was first shown at
-    std::shared_ptr<Look> zoomed; // sharper, while zoomed in
-    std::shared_ptr<Look> shown;  // whose masks the parts use now
-    std::shared_ptr<Look> shownDetail;
+    std::shared_ptr<Look> base;        // the size the page was first shown at
+    std::shared_ptr<Look> zoomed;      // sharper, while zoomed in
+    std::shared_ptr<Look> shown;       // whose masks the parts use now
+    std::shared_ptr<Look> shownDetail; // the sharper look on the parts as their detail
     std::shared_ptr<Job> job;
 };
 
