@@ -32,8 +32,13 @@ class DamageTracker {
         for (const Piece& p : pieces)
             Add(p.box);
     }
-    // Marks what differs between an owner's pieces of last frame and of this frame.
-    template <class Piece> void Compare(const std::vector<Piece>& before, const std::vector<Piece>& after);
+    // Marks what differs between an owner's pieces of last frame and of this frame; `changed` is
+    // called with each piece whose box was marked (old and new).
+    template <class Piece, class Changed>
+    void Compare(const std::vector<Piece>& before, const std::vector<Piece>& after, Changed&& changed);
+    template <class Piece> void Compare(const std::vector<Piece>& before, const std::vector<Piece>& after) {
+        Compare(before, after, [](const Piece&) {});
+    }
 
     // Joins overlapping boxes; many scattered boxes become one.
     void Merge();
@@ -50,16 +55,20 @@ class DamageTracker {
     std::unordered_map<uint64_t, size_t> scratch;
 };
 
-template <class Piece>
-void DamageTracker::Compare(const std::vector<Piece>& before, const std::vector<Piece>& after) {
+template <class Piece, class Changed>
+void DamageTracker::Compare(const std::vector<Piece>& before, const std::vector<Piece>& after, Changed&& changed) {
+    auto mark = [&](const Piece& p) {
+        Add(p.box);
+        changed(p);
+    };
     bool sameSubs = before.size() == after.size();
     for (size_t i = 0; sameSubs && i < before.size(); ++i)
         sameSubs = before[i].sub == after[i].sub;
     if (sameSubs) {
         for (size_t i = 0; i < before.size(); ++i)
             if (before[i].hash != after[i].hash || !(before[i].box == after[i].box)) {
-                Add(before[i].box);
-                Add(after[i].box);
+                mark(before[i]);
+                mark(after[i]);
             }
         return;
     }
@@ -70,18 +79,18 @@ void DamageTracker::Compare(const std::vector<Piece>& before, const std::vector<
     for (const Piece& p : after) {
         auto it = scratch.find(p.sub);
         if (it == scratch.end()) {
-            Add(p.box);
+            mark(p);
             continue;
         }
         const Piece& old = before[it->second];
         if (old.hash != p.hash || !(old.box == p.box)) {
-            Add(old.box);
-            Add(p.box);
+            mark(old);
+            mark(p);
         }
         scratch.erase(it);
     }
     for (auto& [sub, i] : scratch)
-        Add(before[i].box);
+        mark(before[i]);
 }
 
 } // namespace Korvane::Engine

@@ -124,8 +124,66 @@ CacheTile* PictureCache::MakeTile(CacheLevel& level, int column, int row) {
 void PictureCache::DropTile(CacheLevel& level, size_t index) {
     auto& slot = level.tiles[index];
     if (!slot) return;
+    DropBelow(*slot);
     tileBytes -= slot->pixels.pixels.size() * sizeof(uint32_t);
     slot.reset();
+}
+
+CacheBelow& PictureCache::BelowOf(CacheTile& tile, const SortKey& key, uint64_t frame) {
+    if (tile.below && !(tile.below->key == key)) {
+        tile.below->key = key;
+        std::fill(tile.below->valid.begin(), tile.below->valid.end(), uint8_t(0));
+    }
+    if (!tile.below) {
+        tile.below = std::make_unique<CacheBelow>();
+        CacheBelow& b = *tile.below;
+        b.key = key;
+        b.pixels.Resize(tile.rect.width, tile.rect.height);
+        b.columns = (tile.rect.width + CacheBelow::cellSize - 1) / CacheBelow::cellSize;
+        b.rows = (tile.rect.height + CacheBelow::cellSize - 1) / CacheBelow::cellSize;
+        b.valid.assign(size_t(b.columns) * size_t(b.rows), 0);
+        tileBytes += b.pixels.pixels.size() * sizeof(uint32_t);
+    }
+    tile.below->usedFrame = frame;
+    return *tile.below;
+}
+
+void PictureCache::DropBelow(CacheTile& tile) {
+    if (!tile.below) return;
+    tileBytes -= tile.below->pixels.pixels.size() * sizeof(uint32_t);
+    tile.below.reset();
+}
+
+RectInt CacheBelow::Missing(const RectInt& rect, const RectInt& clip) const {
+    const RectInt c = IntersectRect(clip, rect);
+    if (c.Empty()) return {};
+    const int cx0 = (c.x - rect.x) / cellSize, cx1 = (c.xMax() - 1 - rect.x) / cellSize;
+    const int cy0 = (c.y - rect.y) / cellSize, cy1 = (c.yMax() - 1 - rect.y) / cellSize;
+    int x0 = cx1 + 1, x1 = cx0 - 1, y0 = cy1 + 1, y1 = cy0 - 1;
+    for (int cy = cy0; cy <= cy1; ++cy)
+        for (int cx = cx0; cx <= cx1; ++cx)
+            if (!valid[size_t(cy) * size_t(columns) + size_t(cx)]) {
+                x0 = std::min(x0, cx), x1 = std::max(x1, cx);
+                y0 = std::min(y0, cy), y1 = std::max(y1, cy);
+            }
+    if (x1 < x0) return {};
+    return IntersectRect({rect.x + x0 * cellSize, rect.y + y0 * cellSize, (x1 - x0 + 1) * cellSize,
+                          (y1 - y0 + 1) * cellSize},
+                         rect);
+}
+
+void CacheBelow::Mark(const RectInt& rect, const RectInt& box) {
+    const RectInt c = IntersectRect(box, rect);
+    if (c.Empty()) return;
+    // Only cells wholly inside the box: a box Missing gave holds whole cells (clipped at the rect).
+    const int cx0 = (c.x - rect.x + cellSize - 1) / cellSize, cy0 = (c.y - rect.y + cellSize - 1) / cellSize;
+    for (int cy = cy0; cy < rows; ++cy) {
+        if (std::min(rect.y + (cy + 1) * cellSize, rect.yMax()) > c.yMax()) break;
+        for (int cx = cx0; cx < columns; ++cx) {
+            if (std::min(rect.x + (cx + 1) * cellSize, rect.xMax()) > c.xMax()) break;
+            valid[size_t(cy) * size_t(columns) + size_t(cx)] = 1;
+        }
+    }
 }
 
 void PictureCache::ForgetLevel(CacheLevel& level) {

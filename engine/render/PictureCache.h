@@ -15,6 +15,10 @@
 //   let go, least recently shown first, while the tiles exceed the memory budget.
 // - Each tile holds a border of two pixels beyond its own, so copying tile by tile reads the
 //   same pixels a copy from one whole bitmap would.
+// - Below the stroke being drawn: a tile redrawn where pieces changed keeps a second picture of
+//   itself with only the pieces sorted before the lowest changed one (CacheBelow), made cell by
+//   cell as the changes reach them. While the same pieces go on changing, a redraw copies that
+//   picture and draws only them, so it costs what changes, not how much lies under it.
 #pragma once
 
 #include <algorithm>
@@ -30,11 +34,33 @@
 
 namespace Korvane::Engine::detail {
 
+// A tile as drawn with only the pieces sorted before `key`, valid in the cells marked (cells of
+// `cellSize` level pixels from the tile's rect's corner).
+struct CacheBelow {
+    static constexpr int cellSize = 33; // small enough to follow a stroke, large enough to draw below it seldom
+    SortKey key;
+    Bitmap pixels; // the tile's rect
+    int columns = 0, rows = 0;
+    std::vector<uint8_t> valid;
+    uint64_t usedFrame = 0;
+
+    // The cells under `clip` (level pixels) not yet made, as one box of whole cells within `rect`
+    // (level pixels; empty when all are made).
+    RectInt Missing(const RectInt& rect, const RectInt& clip) const;
+    // Marks the cells `box` (a box Missing gave) covers as made.
+    void Mark(const RectInt& rect, const RectInt& box);
+};
+
 struct CacheTile {
     RectInt core; // level pixels this tile shows
     RectInt rect; // level pixels it holds: the core and its border, within the level
     Bitmap pixels;
     uint64_t shownFrame = 0;
+    std::unique_ptr<CacheBelow> below;
+    // The lowest key changed at its last redraw, and when: a key changing again soon (a stroke
+    // being drawn) gets a picture below it; a change made once (a sticker) is just redrawn.
+    SortKey changedKey;
+    uint64_t changedFrame = 0;
 };
 
 struct CacheLevel {
@@ -62,6 +88,8 @@ class PictureCache {
     static constexpr int largestSide = 4096;      // of the sharpest level
     static constexpr uint64_t unusedFrames = 300; // an unused level is let go after this many frames
     static constexpr uint64_t recentFrames = 120; // a tile shown this recently is kept up to date
+    static constexpr uint64_t belowFrames = 60;   // a picture below changes is kept this long unused
+    static constexpr uint64_t againFrames = 30;   // a key changing again within this is being drawn
 
     explicit PictureCache(const CameraPictureCache& config);
     const CameraPictureCache& Config() const { return config; }
@@ -95,6 +123,11 @@ class PictureCache {
     // Returns the number of tiles read.
     int CopyTo(Bitmap& dest, const RectInt& clip, const CacheCopy& copy, bool blend) const;
 
+    // The tile's picture below `key`, used this frame; a new one (no cell made) when it had none
+    // or one below another key.
+    CacheBelow& BelowOf(CacheTile& tile, const SortKey& key, uint64_t frame);
+    void DropBelow(CacheTile& tile);
+
     size_t TileBytes() const { return tileBytes; }
     int TileCount() const;
 
@@ -122,6 +155,7 @@ void PictureCache::Update(int li, const RectInt& needed, const std::vector<RectI
         for (int column = 0; column < level.columns; ++column) {
             size_t index = size_t(row) * size_t(level.columns) + size_t(column);
             CacheTile* tile = level.tiles[index].get();
+            if (tile && tile->below && tile->below->usedFrame + belowFrames < frame) DropBelow(*tile);
             RectInt core{column * tileSize, row * tileSize, 0, 0};
             core.width = std::min(tileSize, level.width - core.x);
             core.height = std::min(tileSize, level.height - core.y);

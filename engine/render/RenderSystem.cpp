@@ -72,6 +72,10 @@ struct TargetFrame {
     CacheLevel* level = nullptr;
     RectInt cacheNeeded;             // level pixels its camera's view reads
     std::vector<RectInt> cacheDrawn; // level pixels drawn this frame
+    // A cache level's changed pieces this frame (box, DrawKey), unless too many or unknown (what
+    // cached layers mark).
+    std::vector<std::pair<RectInt, SortKey>> changes;
+    bool changesKnown = true;
     std::vector<CameraEntry*> cams;
     std::vector<Camera*> cameraObjects;
     std::vector<std::vector<PieceRef>> camPieces;
@@ -88,6 +92,8 @@ struct TargetFrame {
         level = nullptr;
         cacheNeeded = {};
         cacheDrawn.clear();
+        changes.clear();
+        changesKnown = true;
         cams.clear();
         cameraObjects.clear();
         for (auto& list : camPieces)
@@ -95,6 +101,13 @@ struct TargetFrame {
         overlay.clear();
     }
 };
+
+// Where a piece lies in drawing order when drawing is split by key: by its owner, so an owner is
+// never split (its outline is drawn whole by its first outline piece; a stroke being drawn keeps
+// one key as it grows piece by piece).
+SortKey DrawKey(const Piece& p) {
+    return {p.key.layer, p.key.order, p.key.serial, 0};
+}
 
 // The clear colour, premultiplied; the screen is opaque whatever alpha the camera clears with.
 uint32_t Background(const Camera& cam, bool onScreen) {
@@ -384,9 +397,34 @@ struct RenderSystem::Impl {
         }
     }
 
+    // A cache level notes what changed where, so its tiles can keep what lies below (ComposeCache).
+    static void NoteChange(TargetFrame& tf, const Piece& p) {
+        if (!tf.changesKnown) return;
+        if (tf.changes.size() >= 256) {
+            tf.changesKnown = false; // many changes: plain redraws
+            tf.changes.clear();
+            return;
+        }
+        tf.changes.push_back({p.box, DrawKey(p)});
+    }
+
     void Refresh(TargetFrame& tf, OwnerCache& o, bool changed) {
-        if (changed && !tf.full) tf.damage.Compare(o.pieces, scratchPieces);
+        if (changed && !tf.full) {
+            if (tf.cacheOf)
+                tf.damage.Compare(o.pieces, scratchPieces, [&](const Piece& p) { NoteChange(tf, p); });
+            else
+                tf.damage.Compare(o.pieces, scratchPieces);
+        }
         if (changed) o.pieces.swap(scratchPieces);
+    }
+
+    // An owner no longer drawn: its boxes are redrawn.
+    static void Vanish(TargetFrame& tf, const OwnerCache& o) {
+        if (tf.full) return;
+        tf.damage.AddAll(o.pieces);
+        if (tf.cacheOf)
+            for (const Piece& p : o.pieces)
+                NoteChange(tf, p);
     }
 
     // Builds (or confirms) a renderer's pieces in one camera's owners; false when the camera does
@@ -447,6 +485,7 @@ struct RenderSystem::Impl {
         if (tf.camPieces.size() < tf.cams.size()) tf.camPieces.resize(tf.cams.size());
         const bool anyLayer = CachedLayer::AnyEnabled();
         tf.listed = anyLayer;
+        if (anyLayer) tf.changesKnown = false; // layers mark boxes of their own
         for (size_t ci = 0; ci < tf.cams.size(); ++ci) {
             CameraEntry& ce = *tf.cams[ci];
             Camera* cam = tf.cameraObjects[ci];
@@ -478,7 +517,7 @@ struct RenderSystem::Impl {
                         if (!r || !r->IsDrawn()) ++visited;
                         auto gone = owners.find(serial);
                         if (gone == owners.end()) continue;
-                        if (!tf.full) tf.damage.AddAll(gone->second.pieces);
+                        Vanish(tf, gone->second);
                         owners.erase(gone);
                     }
                 }
@@ -513,7 +552,7 @@ struct RenderSystem::Impl {
             }
             if (eager) stats.layersComposed += layers.End(tf.damage, tf.full, drawIntoLayer, list);
             auto drop = [&](std::unordered_map<uint64_t, OwnerCache>::iterator it) {
-                if (!tf.full) tf.damage.AddAll(it->second.pieces);
+                Vanish(tf, it->second);
                 return owners.erase(it);
             };
             if (walk) {
@@ -669,13 +708,22 @@ struct RenderSystem::Impl {
         for (const RectInt& r : t.damage.Boxes()) {
             ++stats.dirtyRects;
             stats.dirtyPixels += int64_t(r.width) * r.height;
-            // Pixels the first camera clears need no clearing below it.
+            // A camera that copies its picture cache over the whole box replaces what the cameras
+            // before it drew there; pixels the first camera clears need no clearing below it.
             CacheCopy copy;
-            const CameraState* first = t.cams.empty() ? nullptr : &t.cams[0]->state;
-            if (!first || first->clear != CameraClearFlags::SolidColor ||
-                !(IntersectRect(r, first->viewport) == r))
+            size_t from = 0;
+            for (size_t c = t.cams.size(); c-- > 1 && from == 0;) {
+                const CameraEntry& ce = *t.cams[c];
+                if (ce.shown && ce.state.clear == CameraClearFlags::SolidColor &&
+                    IntersectRect(r, ce.state.viewport) == r &&
+                    IntersectRect(r, ce.shown->CopyOf(ce.shownLevel, ce.state).covered) == r)
+                    from = c;
+            }
+            const CameraState* first = t.cams.empty() ? nullptr : &t.cams[from]->state;
+            if (from == 0 && (!first || first->clear != CameraClearFlags::SolidColor ||
+                              !(IntersectRect(r, first->viewport) == r)))
                 Raster::Fill(bitmap, r, base);
-            for (size_t c = 0; c < t.cams.size(); ++c) {
+            for (size_t c = from; c < t.cams.size(); ++c) {
                 CameraEntry& ce = *t.cams[c];
                 const CameraState& cs = ce.state;
                 RectInt v = IntersectRect(r, cs.viewport);
@@ -719,18 +767,56 @@ struct RenderSystem::Impl {
         const CameraState& cs = t.level->state;
         const uint32_t clear = cs.clear == CameraClearFlags::SolidColor ? cs.background : 0;
         int drawnBefore = stats.piecesDrawn;
-        ce.cache->Update(
+        PictureCache& cache = *ce.cache;
+        // Draws the pieces within `clip`: all of them (no key), those below the key or the rest.
+        enum class Part { All, Below, Above };
+        auto draw = [&](const CacheTile& tile, Bitmap& into, const RectInt& clip, Part part, const SortKey& key) {
+            drawList.clear();
+            for (auto& pr : t.camPieces[0]) {
+                if (!RectsOverlap(pr.piece->box, clip)) continue;
+                if (part != Part::All && (DrawKey(*pr.piece) < key) != (part == Part::Below)) continue;
+                drawList.push_back(pr);
+            }
+            stats.piecesDrawn += DrawPieces(into, drawList, clip, tile.rect.x, tile.rect.y);
+        };
+        auto local = [](const CacheTile& tile, const RectInt& r) {
+            return RectInt{r.x - tile.rect.x, r.y - tile.rect.y, r.width, r.height};
+        };
+        cache.Update(
             t.cacheLevel, t.cacheNeeded, t.damage.Boxes(), t.full, frameNumber,
             [&](CacheTile& tile, const RectInt& clip) {
                 ++stats.dirtyRects;
-                stats.dirtyPixels += int64_t(clip.width) * clip.height;
-                Raster::Fill(tile.pixels,
-                             {clip.x - tile.rect.x, clip.y - tile.rect.y, clip.width, clip.height}, clear);
                 ListPieces(t);
-                drawList.clear();
-                for (auto& pr : t.camPieces[0])
-                    if (RectsOverlap(pr.piece->box, clip)) drawList.push_back(pr);
-                stats.piecesDrawn += DrawPieces(tile.pixels, drawList, clip, tile.rect.x, tile.rect.y);
+                // The lowest piece changed here: what lies below it is kept and copied back, so a
+                // stroke being drawn costs itself, not the strokes under it.
+                bool changedHere = false;
+                SortKey lowest;
+                for (const auto& [box, key] : t.changes)
+                    if (RectsOverlap(box, clip) && (!changedHere || key < lowest)) lowest = key, changedHere = true;
+                const bool known = t.changesKnown && changedHere;
+                const bool again = known && tile.changedFrame + PictureCache::againFrames >= frameNumber &&
+                                   tile.changedKey == lowest;
+                if (known) tile.changedKey = lowest, tile.changedFrame = frameNumber;
+                if (!t.changesKnown || (tile.below && !(known && tile.below->key == lowest)))
+                    cache.DropBelow(tile);
+                if (!tile.below && !again) {
+                    stats.dirtyPixels += int64_t(clip.width) * clip.height;
+                    Raster::Fill(tile.pixels, local(tile, clip), clear);
+                    draw(tile, tile.pixels, clip, Part::All, lowest);
+                    return;
+                }
+                // What lies below is drawn once per cell (whole cells, so it is drawn seldom as a
+                // stroke moves on), then copied back wherever the tile changes.
+                CacheBelow& below = cache.BelowOf(tile, lowest, frameNumber);
+                const RectInt fresh = below.Missing(tile.rect, clip);
+                if (!fresh.Empty()) {
+                    Raster::Fill(below.pixels, local(tile, fresh), clear);
+                    draw(tile, below.pixels, fresh, Part::Below, lowest);
+                    below.Mark(tile.rect, fresh);
+                }
+                stats.dirtyPixels += int64_t(clip.width) * clip.height;
+                Raster::CopyRect(tile.pixels, below.pixels, local(tile, clip));
+                draw(tile, tile.pixels, clip, Part::Above, lowest);
             },
             t.cacheDrawn);
         if (stats.piecesDrawn > drawnBefore || !t.cacheDrawn.empty()) ++stats.camerasDrawn;
