@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <random>
 
 #include "engine/render/DrawSource.h"
@@ -933,6 +934,54 @@ TEST(RenderSystem, PictureSourceShowsAnotherCamerasCache) {
     s.Step();
     EXPECT_TRUE(Near(lensAt(20, 20), {255, 0, 0, 255}, 2));
     EXPECT_TRUE(Near(lensAt(4, 20), {255, 255, 255, 255}, 2)) << "its own clear: it draws itself";
+}
+
+// A stroke drawn over many others through a picture cache: the tiles keep what lies below it, so
+// a frame draws the stroke's end (and now and then what lies below a cell it reaches), not every
+// stroke under it. Whatever changes below or above it meanwhile, the frame equals a full redraw.
+TEST(RenderSystem, AStrokeDrawnOverOthersCostsItselfAndMatchesAFullRedraw) {
+    Twins t(240, 150); // 15 pixels per unit
+    Camera* main = MakeCamera(5, {1, 1, 1, 1});
+    main->pictureCache.enabled = true;
+    main->pictureCache.worldRect = {-8, -5, 16, 10};
+    main->pictureCache.pixelsPerUnit = 37.5f; // the screen shows the sharper level at half size
+    main->pictureCache.smallPixelsPerUnit = 15;
+    auto pathAt = [](int i) { return Vector3(-7.0f + 0.1f * float(i), 2.5f * std::sin(0.05f * float(i)), 0); };
+    std::vector<Vector3> path;
+    for (int i = 0; i < 140; ++i)
+        path.push_back(pathAt(i));
+    auto crayon = Material::Create(Shader::Find("Sprites/Default"));
+    crayon->mainTexture = WhiteSquare(8, 2);
+    // Strokes along the same path: one colour (drawn from their outline) and textured in turn.
+    std::vector<Ref<LineRenderer>> under;
+    for (int k = 0; k < 30; ++k) {
+        LineRenderer* lr = MakeLine(path, 0.5f, {0.1f * float(k % 10), 0.5f, 1 - 0.03f * float(k), 0.8f}, 2, k);
+        if (k % 2) lr->material = crayon;
+        under.push_back(lr);
+    }
+    SpriteRenderer* sticker = MakeSprite(WhiteSquare(12), pathAt(30), {0, 0.6f, 0, 0.5f}, 500);
+    LineRenderer* stroke = MakeLine({pathAt(0), pathAt(1)}, 0.35f, {1, 0, 0, 0.7f}, 2, 100);
+    stroke->material = crayon;
+    std::string diff = t.StepAndCompare();
+    ASSERT_TRUE(diff.empty()) << diff;
+
+    int64_t piecesWhileDrawing = 0;
+    for (int i = 2; i < 130; ++i) {
+        stroke->AddPosition(pathAt(i));
+        switch (i) {
+        case 60: under[3]->colorGradient = Gradient::Solid({0, 0, 0, 1}); break; // below, in view
+        case 70: DestroyImmediate(under[4]->gameObject()); break;
+        case 80: sticker->transform()->localPosition = pathAt(85); break; // above
+        case 90: MakeLine({pathAt(88), pathAt(95)}, 0.3f, {1, 1, 0, 1}, 0, 50); break; // a new one below
+        case 100: stroke->material = nullptr; break; // now drawn from its outline
+        case 110: under[7]->sortingOrder = 200; break; // moves above the stroke
+        }
+        diff = t.StepAndCompare();
+        ASSERT_TRUE(diff.empty()) << "point " << i << ": " << diff;
+        if (i >= 10 && i < 60) piecesWhileDrawing += t.damaged->LastFrameStats().piecesDrawn;
+    }
+    // Redrawing the strokes under the end would draw 30 pieces or more every frame.
+    EXPECT_LT(double(piecesWhileDrawing) / 50, 12.0);
 }
 
 // A sprite's detail is drawn only by a view that would magnify the sprite: the usual view keeps
