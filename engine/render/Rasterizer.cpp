@@ -165,6 +165,35 @@ void OverRow(uint32_t* out, const uint32_t* src, int n, const Tint& tint) {
         out[i] = c + Scale(out[i], 255 - (c >> 24));
     };
     int i = 0;
+#if defined(__SSE2__)
+    // The same sums four pixels at a time: each channel of d times 255 - a in 16 bits, divided by
+    // 255 as Div255Pair does, added to c as one 32-bit sum per pixel.
+    const __m128i zero = _mm_setzero_si128(), half = _mm_set1_epi16(128), full = _mm_set1_epi32(255);
+    for (; i + 4 <= n; i += 4) {
+        __m128i c = _mm_loadu_si128(reinterpret_cast<const __m128i*>(src + i));
+        if (_mm_movemask_epi8(_mm_cmpeq_epi32(c, zero)) == 0xFFFF) continue;
+        if (!tint.white) {
+            alignas(16) uint32_t t[4];
+            for (int k = 0; k < 4; ++k)
+                t[k] = tint(src[i + k]);
+            c = _mm_load_si128(reinterpret_cast<const __m128i*>(t));
+        }
+        const __m128i k = _mm_xor_si128(_mm_srli_epi32(c, 24), full); // 255 - a
+        if (tint.white && _mm_movemask_epi8(_mm_cmpeq_epi32(k, zero)) == 0xFFFF) {
+            _mm_storeu_si128(reinterpret_cast<__m128i*>(out + i), c);
+            continue;
+        }
+        const __m128i d = _mm_loadu_si128(reinterpret_cast<const __m128i*>(out + i));
+        const __m128i k2 = _mm_or_si128(k, _mm_slli_epi32(k, 16));
+        auto scale = [&](__m128i channels, __m128i factor) {
+            const __m128i x = _mm_mullo_epi16(channels, factor);
+            return _mm_srli_epi16(_mm_add_epi16(_mm_add_epi16(x, half), _mm_srli_epi16(x, 8)), 8);
+        };
+        const __m128i lo = scale(_mm_unpacklo_epi8(d, zero), _mm_unpacklo_epi32(k2, k2));
+        const __m128i hi = scale(_mm_unpackhi_epi8(d, zero), _mm_unpackhi_epi32(k2, k2));
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(out + i), _mm_add_epi32(c, _mm_packus_epi16(lo, hi)));
+    }
+#endif
     for (; i + 4 <= n; i += 4) {
         if ((src[i] | src[i + 1] | src[i + 2] | src[i + 3]) == 0) continue;
         if (tint.white && (src[i] & src[i + 1] & src[i + 2] & src[i + 3]) >> 24 == 255) {

@@ -322,6 +322,45 @@ TEST(Rasterizer, ImageRectsMatchTheirTriangles) {
 // A picture landing pixel for pixel (unfiltered triangles one texel per pixel, or an unscaled copy
 // on whole pixels) is read straight from its rows: every pixel still takes the texel whose square
 // holds its centre, translucent texels blend over what is there and clear ones leave it.
+// Blended rows are worked out several pixels at a time: every pixel must be what blending it alone
+// gives (and, untinted, source-over), whatever mix of clear, opaque and translucent texels and
+// whatever lies below.
+TEST(Rasterizer, BlendedRowsMatchBlendingPixelByPixel) {
+    std::mt19937 rng(11);
+    std::uniform_int_distribution<int> byte(0, 255);
+    auto premultiplied = [&](int alpha) {
+        return Raster::Premultiply({uint8_t(byte(rng)), uint8_t(byte(rng)), uint8_t(byte(rng)), uint8_t(alpha)});
+    };
+    const int w = 61, h = 6;
+    Bitmap tex, dest;
+    tex.Resize(w, h);
+    dest.Resize(w, h);
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x) {
+            const int run = (x / 4 + y) % 4; // runs of clear, opaque, translucent and mixed texels
+            const int alpha = run == 0 ? 0 : run == 1 ? 255 : run == 2 ? 1 + byte(rng) % 254 : byte(rng);
+            tex.Row(y)[x] = premultiplied(alpha);
+            dest.Row(y)[x] = premultiplied(y % 2 ? 255 : byte(rng));
+        }
+    for (Color32 tint : {Color32{255, 255, 255, 255}, Color32{200, 90, 255, 170}}) {
+        Raster::ImageDraw how;
+        how.tint = tint;
+        how.bilinear = false;
+        how.blend = true;
+        Bitmap rows = dest, pixels = dest;
+        Raster::DrawImage(rows, {0, 0, w, h}, tex, 0, 0, 1, 1, how);
+        for (int x = 0; x < w; ++x)
+            Raster::DrawImage(pixels, {x, 0, 1, h}, tex, 0, 0, 1, 1, how);
+        for (int y = 0; y < h; ++y)
+            for (int x = 0; x < w; ++x) {
+                ASSERT_EQ(rows.Row(y)[x], pixels.Row(y)[x]) << int(tint.a) << ": " << x << ", " << y;
+                if (tint.a == 255) {
+                    ASSERT_EQ(rows.Row(y)[x], Raster::Over(tex.Row(y)[x], dest.Row(y)[x])) << x << ", " << y;
+                }
+            }
+    }
+}
+
 TEST(Rasterizer, PixelForPixelPicturesTakeTheTexelUnderEachPixel) {
     std::mt19937 rng(7);
     std::uniform_int_distribution<int> byte(0, 255);
