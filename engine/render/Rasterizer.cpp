@@ -169,21 +169,21 @@ void OverRow(uint32_t* out, const uint32_t* src, int n, const Tint& tint) {
     // The same sums four pixels at a time: each channel of d times 255 - a in 16 bits, divided by
     // 255 as Div255Pair does, added to c as one 32-bit sum per pixel.
     const __m128i zero = _mm_setzero_si128(), half = _mm_set1_epi16(128), full = _mm_set1_epi32(255);
-    for (; i + 4 <= n; i += 4) {
-        __m128i c = _mm_loadu_si128(reinterpret_cast<const __m128i*>(src + i));
-        if (_mm_movemask_epi8(_mm_cmpeq_epi32(c, zero)) == 0xFFFF) continue;
+    auto four = [&](int at) {
+        __m128i c = _mm_loadu_si128(reinterpret_cast<const __m128i*>(src + at));
+        if (_mm_movemask_epi8(_mm_cmpeq_epi32(c, zero)) == 0xFFFF) return;
         if (!tint.white) {
             alignas(16) uint32_t t[4];
             for (int k = 0; k < 4; ++k)
-                t[k] = tint(src[i + k]);
+                t[k] = tint(src[at + k]);
             c = _mm_load_si128(reinterpret_cast<const __m128i*>(t));
         }
         const __m128i k = _mm_xor_si128(_mm_srli_epi32(c, 24), full); // 255 - a
         if (tint.white && _mm_movemask_epi8(_mm_cmpeq_epi32(k, zero)) == 0xFFFF) {
-            _mm_storeu_si128(reinterpret_cast<__m128i*>(out + i), c);
-            continue;
+            _mm_storeu_si128(reinterpret_cast<__m128i*>(out + at), c);
+            return;
         }
-        const __m128i d = _mm_loadu_si128(reinterpret_cast<const __m128i*>(out + i));
+        const __m128i d = _mm_loadu_si128(reinterpret_cast<const __m128i*>(out + at));
         const __m128i k2 = _mm_or_si128(k, _mm_slli_epi32(k, 16));
         auto scale = [&](__m128i channels, __m128i factor) {
             const __m128i x = _mm_mullo_epi16(channels, factor);
@@ -191,8 +191,24 @@ void OverRow(uint32_t* out, const uint32_t* src, int n, const Tint& tint) {
         };
         const __m128i lo = scale(_mm_unpacklo_epi8(d, zero), _mm_unpacklo_epi32(k2, k2));
         const __m128i hi = scale(_mm_unpackhi_epi8(d, zero), _mm_unpackhi_epi32(k2, k2));
-        _mm_storeu_si128(reinterpret_cast<__m128i*>(out + i), _mm_add_epi32(c, _mm_packus_epi16(lo, hi)));
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(out + at), _mm_add_epi32(c, _mm_packus_epi16(lo, hi)));
+    };
+    // Runs of eight clear or eight opaque texels (most of a picture) are skipped or copied whole.
+    for (; i + 8 <= n; i += 8) {
+        const __m128i c0 = _mm_loadu_si128(reinterpret_cast<const __m128i*>(src + i));
+        const __m128i c1 = _mm_loadu_si128(reinterpret_cast<const __m128i*>(src + i + 4));
+        if (_mm_movemask_epi8(_mm_cmpeq_epi32(_mm_or_si128(c0, c1), zero)) == 0xFFFF) continue;
+        if (tint.white &&
+            _mm_movemask_epi8(_mm_cmpeq_epi32(_mm_srli_epi32(_mm_and_si128(c0, c1), 24), full)) == 0xFFFF) {
+            _mm_storeu_si128(reinterpret_cast<__m128i*>(out + i), c0);
+            _mm_storeu_si128(reinterpret_cast<__m128i*>(out + i + 4), c1);
+            continue;
+        }
+        four(i);
+        four(i + 4);
     }
+    for (; i + 4 <= n; i += 4)
+        four(i);
 #endif
     for (; i + 4 <= n; i += 4) {
         if ((src[i] | src[i + 1] | src[i + 2] | src[i + 3]) == 0) continue;

@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <climits>
 #include <cmath>
+#include <cstring>
 
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Transform.h"
@@ -144,9 +145,18 @@ int PieceBuilder::AppendTriangles(OwnerCache& o, std::span<const int> tris, int 
 
 // Makes pieces of the indices [first, end), at most trianglesPerPiece triangles each when split.
 void PieceBuilder::MakePieces(OwnerCache& o, int first, int end, const Piece& proto, const RectInt& limit,
-                              std::vector<Piece>& out, bool split) {
+                              std::vector<Piece>& out, bool split, const std::vector<Piece>* before) {
     int perPiece = split ? trianglesPerPiece * 3 : (end - first);
     uint64_t sub = proto.sub;
+    // The leading vertices that are as they were.
+    size_t sameVertices = 0;
+    if (before) {
+        const size_t n = std::min(o.vertices.size(), lastVertices.size());
+        while (sameVertices < n &&
+               std::memcmp(&o.vertices[sameVertices], &lastVertices[sameVertices], sizeof(RasterVertex)) == 0)
+            ++sameVertices;
+    }
+    size_t oldAt = 0;
     for (int start = first; start < end;) {
         int stop = std::min(end, start + perPiece);
         Piece p = proto;
@@ -154,6 +164,22 @@ void PieceBuilder::MakePieces(OwnerCache& o, int first, int end, const Piece& pr
         p.key.sub = p.sub;
         p.firstIndex = start;
         p.indexCount = stop - start;
+        if (before && size_t(stop) <= lastIndices.size()) {
+            while (oldAt < before->size() && (*before)[oldAt].sub < p.sub)
+                ++oldAt;
+            const Piece* old = oldAt < before->size() ? &(*before)[oldAt] : nullptr;
+            bool same = old && old->sub == p.sub && old->firstIndex == start && old->indexCount == p.indexCount &&
+                        old->mipLevel == p.mipLevel && old->clipped == p.clipped && old->clip == p.clip;
+            for (int i = start; same && i < stop; ++i)
+                same = o.indices[size_t(i)] == lastIndices[size_t(i)] && size_t(o.indices[size_t(i)]) < sameVertices;
+            if (same) {
+                p.box = old->box;
+                p.hash = old->hash;
+                out.push_back(p);
+                start = stop;
+                continue;
+            }
+        }
         BoxBuilder box;
         Hasher h;
         for (int i = start; i < stop; ++i) {
@@ -266,6 +292,10 @@ bool PieceBuilder::LinePieces(const LineRenderer& lr, OwnerCache& o, const Camer
     in.mapping = cs.mapping;
     in.viewport = cs.viewport;
     if (o.lineValid && o.line.SameExceptGradient(in) && o.line.gradient == lr.colorGradient) return false;
+    // Drawn with the same texture, order and limit as last frame: its unchanged pieces are kept.
+    const bool keep = o.lineValid && o.outline.empty() && o.line.textureId == in.textureId &&
+                      o.line.textureVersion == in.textureVersion && o.line.textureFilter == in.textureFilter &&
+                      o.line.layer == in.layer && o.line.order == in.order && o.line.viewport == in.viewport;
     in.gradient = lr.colorGradient;
     o.line = in;
     o.lineValid = true;
@@ -285,6 +315,8 @@ bool PieceBuilder::LinePieces(const LineRenderer& lr, OwnerCache& o, const Camer
     const LineMesh& mesh = lr.Tessellation(cur.style, tex != nullptr);
     const std::vector<LineVertex>& scratchLineVertices = mesh.vertices;
     const std::vector<int>& scratchLineIndices = mesh.indices;
+    lastVertices.swap(o.vertices);
+    lastIndices.swap(o.indices);
     o.vertices.clear();
     o.indices.clear();
     Color tint = cur.materialColor;
@@ -304,7 +336,7 @@ bool PieceBuilder::LinePieces(const LineRenderer& lr, OwnerCache& o, const Camer
     int level = AppendTriangles(o, scratchLineIndices, 0, tex);
     proto.texture = tex;
     proto.mipLevel = level;
-    MakePieces(o, 0, int(o.indices.size()), proto, cs.viewport, out, true);
+    MakePieces(o, 0, int(o.indices.size()), proto, cs.viewport, out, true, keep ? &o.pieces : nullptr);
     return true;
 }
 

@@ -197,8 +197,10 @@ class PieceBuilder {
     static bool IsImageRect(const OwnerCache& o, int first);
     int ChooseMipLevel(const OwnerCache& o, std::span<const int> tris, int vertexBase,
                        const Texture* texture) const;
+    // `before`: the owner's pieces of last frame, drawn from lastVertices / lastIndices with the same
+    // texture, order and limit; a piece whose triangles are unchanged keeps its box and hash.
     void MakePieces(OwnerCache& o, int first, int end, const Piece& proto, const RectInt& limit,
-                    std::vector<Piece>& out, bool split);
+                    std::vector<Piece>& out, bool split, const std::vector<Piece>* before = nullptr);
     void OutlinePieces(const LineRenderer& lr, OwnerCache& o, const CameraState& cs, Color color,
                        const Piece& proto, std::vector<Piece>& out);
 
@@ -206,6 +208,8 @@ class PieceBuilder {
     LineInputs scratchLine;
     LineOutline scratchOutline;
     std::vector<Vector3> scratchPoints;
+    std::vector<RasterVertex> lastVertices;
+    std::vector<int> lastIndices;
 };
 
 } // namespace Korvane::Engine::detail
