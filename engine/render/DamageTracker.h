@@ -56,7 +56,8 @@ class DamageTracker {
 };
 
 template <class Piece, class Changed>
-void DamageTracker::Compare(const std::vector<Piece>& before, const std::vector<Piece>& after, Changed&& changed) {
+void DamageTracker::Compare(const std::vector<Piece>& before, const std::vector<Piece>& after,
+                            Changed&& changed) {
     auto mark = [&](const Piece& p) {
         Add(p.box);
         changed(p);

@@ -167,9 +167,9 @@ RectInt CacheBelow::Missing(const RectInt& rect, const RectInt& clip) const {
                 y0 = std::min(y0, cy), y1 = std::max(y1, cy);
             }
     if (x1 < x0) return {};
-    return IntersectRect({rect.x + x0 * cellSize, rect.y + y0 * cellSize, (x1 - x0 + 1) * cellSize,
-                          (y1 - y0 + 1) * cellSize},
-                         rect);
+    return IntersectRect(
+        {rect.x + x0 * cellSize, rect.y + y0 * cellSize, (x1 - x0 + 1) * cellSize, (y1 - y0 + 1) * cellSize},
+        rect);
 }
 
 void CacheBelow::Mark(const RectInt& rect, const RectInt& box) {

@@ -168,10 +168,12 @@ void PieceBuilder::MakePieces(OwnerCache& o, int first, int end, const Piece& pr
             while (oldAt < before->size() && (*before)[oldAt].sub < p.sub)
                 ++oldAt;
             const Piece* old = oldAt < before->size() ? &(*before)[oldAt] : nullptr;
-            bool same = old && old->sub == p.sub && old->firstIndex == start && old->indexCount == p.indexCount &&
-                        old->mipLevel == p.mipLevel && old->clipped == p.clipped && old->clip == p.clip;
+            bool same = old && old->sub == p.sub && old->firstIndex == start &&
+                        old->indexCount == p.indexCount && old->mipLevel == p.mipLevel &&
+                        old->clipped == p.clipped && old->clip == p.clip;
             for (int i = start; same && i < stop; ++i)
-                same = o.indices[size_t(i)] == lastIndices[size_t(i)] && size_t(o.indices[size_t(i)]) < sameVertices;
+                same = o.indices[size_t(i)] == lastIndices[size_t(i)] &&
+                       size_t(o.indices[size_t(i)]) < sameVertices;
             if (same) {
                 p.box = old->box;
                 p.hash = old->hash;
@@ -294,8 +296,9 @@ bool PieceBuilder::LinePieces(const LineRenderer& lr, OwnerCache& o, const Camer
     if (o.lineValid && o.line.SameExceptGradient(in) && o.line.gradient == lr.colorGradient) return false;
     // Drawn with the same texture, order and limit as last frame: its unchanged pieces are kept.
     const bool keep = o.lineValid && o.outline.empty() && o.line.textureId == in.textureId &&
-                      o.line.textureVersion == in.textureVersion && o.line.textureFilter == in.textureFilter &&
-                      o.line.layer == in.layer && o.line.order == in.order && o.line.viewport == in.viewport;
+                      o.line.textureVersion == in.textureVersion &&
+                      o.line.textureFilter == in.textureFilter && o.line.layer == in.layer &&
+                      o.line.order == in.order && o.line.viewport == in.viewport;
     in.gradient = lr.colorGradient;
     o.line = in;
     o.lineValid = true;

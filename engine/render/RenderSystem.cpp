@@ -770,7 +770,8 @@ struct RenderSystem::Impl {
         PictureCache& cache = *ce.cache;
         // Draws the pieces within `clip`: all of them (no key), those below the key or the rest.
         enum class Part { All, Below, Above };
-        auto draw = [&](const CacheTile& tile, Bitmap& into, const RectInt& clip, Part part, const SortKey& key) {
+        auto draw = [&](const CacheTile& tile, Bitmap& into, const RectInt& clip, Part part,
+                        const SortKey& key) {
             drawList.clear();
             for (auto& pr : t.camPieces[0]) {
                 if (!RectsOverlap(pr.piece->box, clip)) continue;
@@ -792,7 +793,8 @@ struct RenderSystem::Impl {
                 bool changedHere = false;
                 SortKey lowest;
                 for (const auto& [box, key] : t.changes)
-                    if (RectsOverlap(box, clip) && (!changedHere || key < lowest)) lowest = key, changedHere = true;
+                    if (RectsOverlap(box, clip) && (!changedHere || key < lowest))
+                        lowest = key, changedHere = true;
                 const bool known = t.changesKnown && changedHere;
                 const bool again = known && tile.changedFrame + PictureCache::againFrames >= frameNumber &&
                                    tile.changedKey == lowest;

@@ -329,7 +329,8 @@ TEST(Rasterizer, BlendedRowsMatchBlendingPixelByPixel) {
     std::mt19937 rng(11);
     std::uniform_int_distribution<int> byte(0, 255);
     auto premultiplied = [&](int alpha) {
-        return Raster::Premultiply({uint8_t(byte(rng)), uint8_t(byte(rng)), uint8_t(byte(rng)), uint8_t(alpha)});
+        return Raster::Premultiply(
+            {uint8_t(byte(rng)), uint8_t(byte(rng)), uint8_t(byte(rng)), uint8_t(alpha)});
     };
     const int w = 61, h = 6;
     Bitmap tex, dest;

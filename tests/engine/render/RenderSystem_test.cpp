@@ -946,7 +946,9 @@ TEST(RenderSystem, AStrokeDrawnOverOthersCostsItselfAndMatchesAFullRedraw) {
     main->pictureCache.worldRect = {-8, -5, 16, 10};
     main->pictureCache.pixelsPerUnit = 37.5f; // the screen shows the sharper level at half size
     main->pictureCache.smallPixelsPerUnit = 15;
-    auto pathAt = [](int i) { return Vector3(-7.0f + 0.1f * float(i), 2.5f * std::sin(0.05f * float(i)), 0); };
+    auto pathAt = [](int i) {
+        return Vector3(-7.0f + 0.1f * float(i), 2.5f * std::sin(0.05f * float(i)), 0);
+    };
     std::vector<Vector3> path;
     for (int i = 0; i < 140; ++i)
         path.push_back(pathAt(i));
@@ -955,7 +957,8 @@ TEST(RenderSystem, AStrokeDrawnOverOthersCostsItselfAndMatchesAFullRedraw) {
     // Strokes along the same path: one colour (drawn from their outline) and textured in turn.
     std::vector<Ref<LineRenderer>> under;
     for (int k = 0; k < 30; ++k) {
-        LineRenderer* lr = MakeLine(path, 0.5f, {0.1f * float(k % 10), 0.5f, 1 - 0.03f * float(k), 0.8f}, 2, k);
+        LineRenderer* lr =
+            MakeLine(path, 0.5f, {0.1f * float(k % 10), 0.5f, 1 - 0.03f * float(k), 0.8f}, 2, k);
         if (k % 2) lr->material = crayon;
         under.push_back(lr);
     }
@@ -969,12 +972,24 @@ TEST(RenderSystem, AStrokeDrawnOverOthersCostsItselfAndMatchesAFullRedraw) {
     for (int i = 2; i < 130; ++i) {
         stroke->AddPosition(pathAt(i));
         switch (i) {
-        case 60: under[3]->colorGradient = Gradient::Solid({0, 0, 0, 1}); break; // below, in view
-        case 70: DestroyImmediate(under[4]->gameObject()); break;
-        case 80: sticker->transform()->localPosition = pathAt(85); break; // above
-        case 90: MakeLine({pathAt(88), pathAt(95)}, 0.3f, {1, 1, 0, 1}, 0, 50); break; // a new one below
-        case 100: stroke->material = nullptr; break; // now drawn from its outline
-        case 110: under[7]->sortingOrder = 200; break; // moves above the stroke
+        case 60:
+            under[3]->colorGradient = Gradient::Solid({0, 0, 0, 1});
+            break; // below, in view
+        case 70:
+            DestroyImmediate(under[4]->gameObject());
+            break;
+        case 80:
+            sticker->transform()->localPosition = pathAt(85);
+            break; // above
+        case 90:
+            MakeLine({pathAt(88), pathAt(95)}, 0.3f, {1, 1, 0, 1}, 0, 50);
+            break; // a new one below
+        case 100:
+            stroke->material = nullptr;
+            break; // now drawn from its outline
+        case 110:
+            under[7]->sortingOrder = 200;
+            break; // moves above the stroke
         }
         diff = t.StepAndCompare();
         ASSERT_TRUE(diff.empty()) << "point " << i << ": " << diff;
