@@ -37,8 +37,8 @@ namespace Korvane::Engine::detail {
 // A tile as drawn with only the pieces sorted before `key`, valid in the cells marked (cells of
 // `cellSize` level pixels from the tile's rect's corner).
 struct CacheBelow {
-    static constexpr int cellSize =
-        33; // small enough to follow a stroke, large enough to draw below it seldom
+    // Small enough to follow a stroke, large enough that what lies below is drawn seldom.
+    static constexpr int cellSize = 33;
     SortKey key;
     Bitmap pixels; // the tile's rect
     int columns = 0, rows = 0;
