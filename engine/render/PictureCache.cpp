@@ -186,6 +186,20 @@ void CacheBelow::Mark(const RectInt& rect, const RectInt& box) {
     }
 }
 
+RectInt CacheBelow::MadeBox(const RectInt& rect) const {
+    int x0 = columns, x1 = -1, y0 = rows, y1 = -1;
+    for (int cy = 0; cy < rows; ++cy)
+        for (int cx = 0; cx < columns; ++cx)
+            if (valid[size_t(cy) * size_t(columns) + size_t(cx)]) {
+                x0 = std::min(x0, cx), x1 = std::max(x1, cx);
+                y0 = std::min(y0, cy), y1 = std::max(y1, cy);
+            }
+    if (x1 < x0) return {};
+    return IntersectRect(
+        {rect.x + x0 * cellSize, rect.y + y0 * cellSize, (x1 - x0 + 1) * cellSize, (y1 - y0 + 1) * cellSize},
+        rect);
+}
+
 void PictureCache::ForgetLevel(CacheLevel& level) {
     for (size_t i = 0; i < level.tiles.size(); ++i)
         DropTile(level, i);

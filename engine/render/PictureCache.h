@@ -18,7 +18,8 @@
 // - Below the stroke being drawn: a tile redrawn where pieces changed keeps a second picture of
 //   itself with only the pieces sorted before the lowest changed one (CacheBelow), made cell by
 //   cell as the changes reach them. While the same pieces go on changing, a redraw copies that
-//   picture and draws only them, so it costs what changes, not how much lies under it.
+//   picture and draws only them, so it costs what changes, not how much lies under it. A stroke
+//   begun above the last one adds the last one to that picture and goes on from there.
 #pragma once
 
 #include <algorithm>
@@ -50,6 +51,8 @@ struct CacheBelow {
     RectInt Missing(const RectInt& rect, const RectInt& clip) const;
     // Marks the cells `box` (a box Missing gave) covers as made.
     void Mark(const RectInt& rect, const RectInt& box);
+    // The box of the cells made (level pixels, within `rect`; empty when none is).
+    RectInt MadeBox(const RectInt& rect) const;
 };
 
 struct CacheTile {
@@ -89,7 +92,7 @@ class PictureCache {
     static constexpr int largestSide = 4096;      // of the sharpest level
     static constexpr uint64_t unusedFrames = 300; // an unused level is let go after this many frames
     static constexpr uint64_t recentFrames = 120; // a tile shown this recently is kept up to date
-    static constexpr uint64_t belowFrames = 60;   // a picture below changes is kept this long unused
+    static constexpr uint64_t belowFrames = 600;  // a picture below changes is kept this long unused
     static constexpr uint64_t againFrames = 30;   // a key changing again within this is being drawn
 
     explicit PictureCache(const CameraPictureCache& config);

@@ -768,14 +768,16 @@ struct RenderSystem::Impl {
         const uint32_t clear = cs.clear == CameraClearFlags::SolidColor ? cs.background : 0;
         int drawnBefore = stats.piecesDrawn;
         PictureCache& cache = *ce.cache;
-        // Draws the pieces within `clip`: all of them (no key), those below the key or the rest.
-        enum class Part { All, Below, Above };
-        auto draw = [&](const CacheTile& tile, Bitmap& into, const RectInt& clip, Part part,
-                        const SortKey& key) {
+        // Draws the pieces within `clip` whose DrawKey is at least `from` (when set) and below
+        // `to` (when set).
+        auto draw = [&](const CacheTile& tile, Bitmap& into, const RectInt& clip, const SortKey* from,
+                        const SortKey* to) {
             drawList.clear();
             for (auto& pr : t.camPieces[0]) {
                 if (!RectsOverlap(pr.piece->box, clip)) continue;
-                if (part != Part::All && (DrawKey(*pr.piece) < key) != (part == Part::Below)) continue;
+                if ((from || to) &&
+                    ((from && DrawKey(*pr.piece) < *from) || (to && !(DrawKey(*pr.piece) < *to))))
+                    continue;
                 drawList.push_back(pr);
             }
             stats.piecesDrawn += DrawPieces(into, drawList, clip, tile.rect.x, tile.rect.y);
@@ -799,12 +801,18 @@ struct RenderSystem::Impl {
                 const bool again = known && tile.changedFrame + PictureCache::againFrames >= frameNumber &&
                                    tile.changedKey == lowest;
                 if (known) tile.changedKey = lowest, tile.changedFrame = frameNumber;
-                if (!t.changesKnown || (tile.below && !(known && tile.below->key == lowest)))
-                    cache.DropBelow(tile);
+                // Kept while nothing below its key changed; a higher key (a stroke begun above the
+                // last) gets what lies between drawn into it.
+                if (tile.below && (!known || lowest < tile.below->key)) cache.DropBelow(tile);
+                if (tile.below && tile.below->key < lowest) {
+                    const RectInt made = tile.below->MadeBox(tile.rect);
+                    if (!made.Empty()) draw(tile, tile.below->pixels, made, &tile.below->key, &lowest);
+                    tile.below->key = lowest;
+                }
                 if (!tile.below && !again) {
                     stats.dirtyPixels += int64_t(clip.width) * clip.height;
                     Raster::Fill(tile.pixels, local(tile, clip), clear);
-                    draw(tile, tile.pixels, clip, Part::All, lowest);
+                    draw(tile, tile.pixels, clip, nullptr, nullptr);
                     return;
                 }
                 // What lies below is drawn once per cell (whole cells, so it is drawn seldom as a
@@ -813,12 +821,12 @@ struct RenderSystem::Impl {
                 const RectInt fresh = below.Missing(tile.rect, clip);
                 if (!fresh.Empty()) {
                     Raster::Fill(below.pixels, local(tile, fresh), clear);
-                    draw(tile, below.pixels, fresh, Part::Below, lowest);
+                    draw(tile, below.pixels, fresh, nullptr, &lowest);
                     below.Mark(tile.rect, fresh);
                 }
                 stats.dirtyPixels += int64_t(clip.width) * clip.height;
                 Raster::CopyRect(tile.pixels, below.pixels, local(tile, clip));
-                draw(tile, tile.pixels, clip, Part::Above, lowest);
+                draw(tile, tile.pixels, clip, &lowest, nullptr);
             },
             t.cacheDrawn);
         if (stats.piecesDrawn > drawnBefore || !t.cacheDrawn.empty()) ++stats.camerasDrawn;

@@ -968,35 +968,46 @@ TEST(RenderSystem, AStrokeDrawnOverOthersCostsItselfAndMatchesAFullRedraw) {
     std::string diff = t.StepAndCompare();
     ASSERT_TRUE(diff.empty()) << diff;
 
-    int64_t piecesWhileDrawing = 0;
-    for (int i = 2; i < 130; ++i) {
-        stroke->AddPosition(pathAt(i));
-        switch (i) {
-        case 60:
-            under[3]->colorGradient = Gradient::Solid({0, 0, 0, 1});
-            break; // below, in view
-        case 70:
-            DestroyImmediate(under[4]->gameObject());
-            break;
-        case 80:
-            sticker->transform()->localPosition = pathAt(85);
-            break; // above
-        case 90:
-            MakeLine({pathAt(88), pathAt(95)}, 0.3f, {1, 1, 0, 1}, 0, 50);
-            break; // a new one below
-        case 100:
-            stroke->material = nullptr;
-            break; // now drawn from its outline
-        case 110:
-            under[7]->sortingOrder = 200;
-            break; // moves above the stroke
+    auto grow = [&](LineRenderer* lr, int from, int to, int countFrom) {
+        int64_t pieces = 0;
+        for (int i = from; i < to; ++i) {
+            lr->AddPosition(pathAt(i));
+            switch (lr == stroke ? i : 0) {
+            case 60:
+                under[3]->colorGradient = Gradient::Solid({0, 0, 0, 1});
+                break; // below, in view
+            case 70:
+                DestroyImmediate(under[4]->gameObject());
+                break;
+            case 80:
+                sticker->transform()->localPosition = pathAt(85);
+                break; // above
+            case 90:
+                MakeLine({pathAt(88), pathAt(95)}, 0.3f, {1, 1, 0, 1}, 0, 50);
+                break; // a new one below
+            case 100:
+                stroke->material = nullptr;
+                break; // now drawn from its outline
+            case 110:
+                under[7]->sortingOrder = 200;
+                break; // moves above the stroke
+            }
+            std::string d = t.StepAndCompare();
+            EXPECT_TRUE(d.empty()) << "order " << lr->sortingOrder << ", point " << i << ": " << d;
+            if (i >= countFrom) pieces += t.damaged->LastFrameStats().piecesDrawn;
         }
-        diff = t.StepAndCompare();
-        ASSERT_TRUE(diff.empty()) << "point " << i << ": " << diff;
-        if (i >= 10 && i < 60) piecesWhileDrawing += t.damaged->LastFrameStats().piecesDrawn;
-    }
+        return pieces;
+    };
     // Redrawing the strokes under the end would draw 30 pieces or more every frame.
-    EXPECT_LT(double(piecesWhileDrawing) / 50, 12.0);
+    const int64_t first = grow(stroke, 2, 60, 10);
+    EXPECT_LT(double(first) / 50, 12.0);
+    // The next stroke along the same path, above the first: what lies below it is the first one's
+    // picture with the first added, not drawn again cell by cell.
+    LineRenderer* next = MakeLine({pathAt(0), pathAt(1)}, 0.35f, {0, 0, 1, 0.7f}, 2, 101);
+    next->material = crayon;
+    EXPECT_LT(grow(next, 2, 60, 10), first * 3 / 4);
+    // The first goes on while things change below and above it.
+    grow(stroke, 60, 130, 130);
 }
 
 // A sprite's detail is drawn only by a view that would magnify the sprite: the usual view keeps
