@@ -54,6 +54,14 @@ inline uint32_t Scale(uint32_t p, uint32_t k) {
     return Div255Pair((p & 0x00FF00FFu) * k) | (Div255Pair(((p >> 8) & 0x00FF00FFu) * k) << 8);
 }
 
+// std::llround (halves away from zero) without the library call, for every span of a picture.
+inline int64_t RoundHalfAway(double x) {
+    if (!(std::abs(x) < 4503599627370496.0)) return std::llround(x); // 2^52: no fraction left
+    const int64_t t = int64_t(x);                                    // towards zero
+    const double frac = x - double(t);                               // exact below 2^52
+    return frac >= 0.5 ? t + 1 : frac <= -0.5 ? t - 1 : t;
+}
+
 inline int Ceil(double v) {
     int i = int(v);
     return i + (v > double(i) ? 1 : 0);
@@ -404,8 +412,8 @@ void DrawTriangle(Bitmap& bitmap, const RectInt& clip, RasterVertex a, RasterVer
     const int lastX = t.width - 1, lastY = t.height - 1;
     Walk(a, b, c, px0, px1, py0, py1, longLeft, [&](int y, int x0, int x1) {
         uint32_t* row = bitmap.Row(y);
-        const int64_t u0 = std::llround((double(pu.Row(y)) * tw - 0.5) * 65536.0);
-        const int64_t v0 = std::llround((double(pv.Row(y)) * th - 0.5) * 65536.0);
+        const int64_t u0 = RoundHalfAway((double(pu.Row(y)) * tw - 0.5) * 65536.0);
+        const int64_t v0 = RoundHalfAway((double(pv.Row(y)) * th - 0.5) * 65536.0);
         float rr = 0, rg = 0, rb = 0, ra = 0;
         if (!flat) rr = pr.Row(y), rg = pg.Row(y), rb = pb.Row(y), ra = pa.Row(y);
         int x = x0;
