@@ -4,23 +4,6 @@
 
 namespace Korvane::Engine {
 
-RectInt IntersectRect(const RectInt& a, const RectInt& b) {
-    int x0 = std::max(a.x, b.x), y0 = std::max(a.y, b.y);
-    int x1 = std::min(a.xMax(), b.xMax()), y1 = std::min(a.yMax(), b.yMax());
-    if (x1 <= x0 || y1 <= y0) return {};
-    return {x0, y0, x1 - x0, y1 - y0};
-}
-
-RectInt UnionRect(const RectInt& a, const RectInt& b) {
-    int x0 = std::min(a.x, b.x), y0 = std::min(a.y, b.y);
-    int x1 = std::max(a.xMax(), b.xMax()), y1 = std::max(a.yMax(), b.yMax());
-    return {x0, y0, x1 - x0, y1 - y0};
-}
-
-bool RectsOverlap(const RectInt& a, const RectInt& b) {
-    return a.x < b.xMax() && b.x < a.xMax() && a.y < b.yMax() && b.y < a.yMax();
-}
-
 void DamageTracker::Reset(int w, int h) {
     width = w;
     height = h;

@@ -8,6 +8,7 @@
 // Plain data, no rendering: tested on its own.
 #pragma once
 
+#include <algorithm>
 #include <cstdint>
 #include <unordered_map>
 #include <vector>
@@ -16,9 +17,23 @@
 
 namespace Korvane::Engine {
 
-RectInt IntersectRect(const RectInt& a, const RectInt& b);
-RectInt UnionRect(const RectInt& a, const RectInt& b);
-bool RectsOverlap(const RectInt& a, const RectInt& b);
+// Inline: the drawing loops test every piece against every box they redraw.
+inline RectInt IntersectRect(const RectInt& a, const RectInt& b) {
+    int x0 = std::max(a.x, b.x), y0 = std::max(a.y, b.y);
+    int x1 = std::min(a.xMax(), b.xMax()), y1 = std::min(a.yMax(), b.yMax());
+    if (x1 <= x0 || y1 <= y0) return {};
+    return {x0, y0, x1 - x0, y1 - y0};
+}
+
+inline RectInt UnionRect(const RectInt& a, const RectInt& b) {
+    int x0 = std::min(a.x, b.x), y0 = std::min(a.y, b.y);
+    int x1 = std::max(a.xMax(), b.xMax()), y1 = std::max(a.yMax(), b.yMax());
+    return {x0, y0, x1 - x0, y1 - y0};
+}
+
+inline bool RectsOverlap(const RectInt& a, const RectInt& b) {
+    return a.x < b.xMax() && b.x < a.xMax() && a.y < b.yMax() && b.y < a.yMax();
+}
 
 class DamageTracker {
   public:
