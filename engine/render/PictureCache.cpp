@@ -154,15 +154,11 @@ void PictureCache::DropBelow(CacheTile& tile) {
     tile.below.reset();
 }
 
-RectInt CacheBelow::Missing(const RectInt& rect, const RectInt& clip) const {
-    const RectInt c = IntersectRect(clip, rect);
-    if (c.Empty()) return {};
-    const int cx0 = (c.x - rect.x) / cellSize, cx1 = (c.xMax() - 1 - rect.x) / cellSize;
-    const int cy0 = (c.y - rect.y) / cellSize, cy1 = (c.yMax() - 1 - rect.y) / cellSize;
+RectInt CacheBelow::CellsBox(const RectInt& rect, int cx0, int cx1, int cy0, int cy1, bool made) const {
     int x0 = cx1 + 1, x1 = cx0 - 1, y0 = cy1 + 1, y1 = cy0 - 1;
     for (int cy = cy0; cy <= cy1; ++cy)
         for (int cx = cx0; cx <= cx1; ++cx)
-            if (!valid[size_t(cy) * size_t(columns) + size_t(cx)]) {
+            if ((valid[size_t(cy) * size_t(columns) + size_t(cx)] != 0) == made) {
                 x0 = std::min(x0, cx), x1 = std::max(x1, cx);
                 y0 = std::min(y0, cy), y1 = std::max(y1, cy);
             }
@@ -170,6 +166,13 @@ RectInt CacheBelow::Missing(const RectInt& rect, const RectInt& clip) const {
     return IntersectRect(
         {rect.x + x0 * cellSize, rect.y + y0 * cellSize, (x1 - x0 + 1) * cellSize, (y1 - y0 + 1) * cellSize},
         rect);
+}
+
+RectInt CacheBelow::Missing(const RectInt& rect, const RectInt& clip) const {
+    const RectInt c = IntersectRect(clip, rect);
+    if (c.Empty()) return {};
+    return CellsBox(rect, (c.x - rect.x) / cellSize, (c.xMax() - 1 - rect.x) / cellSize,
+                    (c.y - rect.y) / cellSize, (c.yMax() - 1 - rect.y) / cellSize, false);
 }
 
 void CacheBelow::Mark(const RectInt& rect, const RectInt& box) {
@@ -187,17 +190,7 @@ void CacheBelow::Mark(const RectInt& rect, const RectInt& box) {
 }
 
 RectInt CacheBelow::MadeBox(const RectInt& rect) const {
-    int x0 = columns, x1 = -1, y0 = rows, y1 = -1;
-    for (int cy = 0; cy < rows; ++cy)
-        for (int cx = 0; cx < columns; ++cx)
-            if (valid[size_t(cy) * size_t(columns) + size_t(cx)]) {
-                x0 = std::min(x0, cx), x1 = std::max(x1, cx);
-                y0 = std::min(y0, cy), y1 = std::max(y1, cy);
-            }
-    if (x1 < x0) return {};
-    return IntersectRect(
-        {rect.x + x0 * cellSize, rect.y + y0 * cellSize, (x1 - x0 + 1) * cellSize, (y1 - y0 + 1) * cellSize},
-        rect);
+    return CellsBox(rect, 0, columns - 1, 0, rows - 1, true);
 }
 
 void PictureCache::ForgetLevel(CacheLevel& level) {

@@ -53,6 +53,11 @@ struct CacheBelow {
     void Mark(const RectInt& rect, const RectInt& box);
     // The box of the cells made (level pixels, within `rect`; empty when none is).
     RectInt MadeBox(const RectInt& rect) const;
+
+  private:
+    // The box (level pixels, within `rect`) of the cells in columns cx0..cx1, rows cy0..cy1 that
+    // are made (or not).
+    RectInt CellsBox(const RectInt& rect, int cx0, int cx1, int cy0, int cy1, bool made) const;
 };
 
 struct CacheTile {
