@@ -916,6 +916,26 @@ void DrawImage(Bitmap& dest, const RectInt& clip, const Bitmap& source, double o
 
 void ScaledCopy(Bitmap& dest, const RectInt& clip, const Bitmap& source, double originX, double originY,
                 double stepX, double stepY, bool blend) {
+    // Unscaled on whole pixels, within the source (a view at a cache level's own resolution): every
+    // sample falls on a texel centre, so the rows are the source's, copied straight.
+    if (stepX == 1 && stepY == 1 && originX == std::floor(originX) && originY == std::floor(originY) &&
+        std::abs(originX) < 1e7 && std::abs(originY) < 1e7) {
+        const int x0 = std::max(clip.x, 0), y0 = std::max(clip.y, 0);
+        const int x1 = std::min(clip.xMax(), dest.width), y1 = std::min(clip.yMax(), dest.height);
+        const int sx = int(originX) + x0, sy = int(originY) + y0;
+        if (x0 >= x1 || y0 >= y1) return;
+        if (sx >= 0 && sx + (x1 - x0) <= source.width && sy >= 0 && sy + (y1 - y0) <= source.height) {
+            const Tint white({255, 255, 255, 255});
+            for (int y = y0; y < y1; ++y) {
+                const uint32_t* from = source.Row(sy + (y - y0)) + sx;
+                if (blend)
+                    OverRow(dest.Row(y) + x0, from, x1 - x0, white);
+                else
+                    std::memcpy(dest.Row(y) + x0, from, size_t(x1 - x0) * sizeof(uint32_t));
+            }
+            return;
+        }
+    }
     ImageDraw how;
     how.blend = blend;
     DrawImage(dest, clip, source, originX, originY, stepX, stepY, how);
