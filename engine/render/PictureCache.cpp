@@ -130,10 +130,6 @@ void PictureCache::DropTile(CacheLevel& level, size_t index) {
 }
 
 CacheBelow& PictureCache::BelowOf(CacheTile& tile, const SortKey& key, uint64_t frame) {
-    if (tile.below && !(tile.below->key == key)) {
-        tile.below->key = key;
-        std::fill(tile.below->valid.begin(), tile.below->valid.end(), uint8_t(0));
-    }
     if (!tile.below) {
         tile.below = std::make_unique<CacheBelow>();
         CacheBelow& b = *tile.below;

@@ -132,8 +132,8 @@ class PictureCache {
     // Returns the number of tiles read.
     int CopyTo(Bitmap& dest, const RectInt& clip, const CacheCopy& copy, bool blend) const;
 
-    // The tile's picture below `key`, used this frame; a new one (no cell made) when it had none
-    // or one below another key.
+    // The tile's picture below, used this frame; a new one below `key` (no cell made) when it has
+    // none. The caller keeps a kept one's key up to date.
     CacheBelow& BelowOf(CacheTile& tile, const SortKey& key, uint64_t frame);
     void DropBelow(CacheTile& tile);
 

@@ -820,6 +820,27 @@ void DrawImage(Bitmap& dest, const RectInt& clip, const Bitmap& source, double o
     const Tint tint(how.tint);
     const bool tinted = !tint.white;
     if (how.tint.a == 0) return;
+    const int n = x1 - x0;
+    // Unscaled on whole pixels, within the source (a view at a cache level's own resolution, a
+    // picture landing pixel for pixel): every sample is a texel centre, so rows are read straight.
+    if (stepX == 1 && stepY == 1 && originX == std::floor(originX) && originY == std::floor(originY) &&
+        std::abs(originX) < 1e7 && std::abs(originY) < 1e7) {
+        const int sx = int(originX) + x0, sy = int(originY) + y0;
+        if (sx >= 0 && sx + n <= source.width && sy >= 0 && sy + (y1 - y0) <= source.height) {
+            for (int y = y0; y < y1; ++y) {
+                const uint32_t* src = source.Row(sy + (y - y0)) + sx;
+                uint32_t* out = dest.Row(y) + x0;
+                if (how.blend)
+                    OverRow(out, src, n, tint);
+                else if (!tinted)
+                    std::memcpy(out, src, size_t(n) * sizeof(uint32_t));
+                else
+                    for (int i = 0; i < n; ++i)
+                        out[i] = tint(src[i]);
+            }
+            return;
+        }
+    }
     // Every row samples the same columns: their texels and weights are worked out once.
     struct Column {
         int a, b;
@@ -844,7 +865,6 @@ void DrawImage(Bitmap& dest, const RectInt& clip, const Bitmap& source, double o
     // blended down.
     thread_local std::vector<uint32_t> rowBuffers[2];
     int rowIndex[2] = {-1, -1};
-    const int n = x1 - x0;
     // One texel per pixel, left to right, unfiltered (an unscaled copy on whole pixels): a row
     // is read straight from the source.
     bool direct = true;
@@ -916,26 +936,6 @@ void DrawImage(Bitmap& dest, const RectInt& clip, const Bitmap& source, double o
 
 void ScaledCopy(Bitmap& dest, const RectInt& clip, const Bitmap& source, double originX, double originY,
                 double stepX, double stepY, bool blend) {
-    // Unscaled on whole pixels, within the source (a view at a cache level's own resolution): every
-    // sample falls on a texel centre, so the rows are the source's, copied straight.
-    if (stepX == 1 && stepY == 1 && originX == std::floor(originX) && originY == std::floor(originY) &&
-        std::abs(originX) < 1e7 && std::abs(originY) < 1e7) {
-        const int x0 = std::max(clip.x, 0), y0 = std::max(clip.y, 0);
-        const int x1 = std::min(clip.xMax(), dest.width), y1 = std::min(clip.yMax(), dest.height);
-        const int sx = int(originX) + x0, sy = int(originY) + y0;
-        if (x0 >= x1 || y0 >= y1) return;
-        if (sx >= 0 && sx + (x1 - x0) <= source.width && sy >= 0 && sy + (y1 - y0) <= source.height) {
-            const Tint white({255, 255, 255, 255});
-            for (int y = y0; y < y1; ++y) {
-                const uint32_t* from = source.Row(sy + (y - y0)) + sx;
-                if (blend)
-                    OverRow(dest.Row(y) + x0, from, x1 - x0, white);
-                else
-                    std::memcpy(dest.Row(y) + x0, from, size_t(x1 - x0) * sizeof(uint32_t));
-            }
-            return;
-        }
-    }
     ImageDraw how;
     how.blend = blend;
     DrawImage(dest, clip, source, originX, originY, stepX, stepY, how);

@@ -775,9 +775,7 @@ struct RenderSystem::Impl {
             drawList.clear();
             for (auto& pr : t.camPieces[0]) {
                 if (!RectsOverlap(pr.piece->box, clip)) continue;
-                if ((from || to) &&
-                    ((from && DrawKey(*pr.piece) < *from) || (to && !(DrawKey(*pr.piece) < *to))))
-                    continue;
+                if ((from && DrawKey(*pr.piece) < *from) || (to && !(DrawKey(*pr.piece) < *to))) continue;
                 drawList.push_back(pr);
             }
             stats.piecesDrawn += DrawPieces(into, drawList, clip, tile.rect.x, tile.rect.y);
