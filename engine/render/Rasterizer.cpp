@@ -163,72 +163,65 @@ struct Tint {
     }
 };
 
-// Texels (premultiplied) times the tint, source-over onto a row. Four at a time: clear texels (a
-// ring's inside, a sticker's corners) leave the pixels as they are, opaque ones replace them, and
-// mixed runs blend without a branch per pixel (c + Scale(d, 255 - a) is d for a clear texel and c
-// for an opaque one, as Over gives).
-void OverRow(uint32_t* out, const uint32_t* src, int n, const Tint& tint) {
-    auto over = [&](int i) {
-        const uint32_t c = tint(src[i]);
-        out[i] = c + Scale(out[i], 255 - (c >> 24));
+#if defined(__SSE2__)
+// Premultiplied c source-over d, four pixels: each channel of d times 255 - a in 16 bits, divided
+// by 255 as Div255Pair does, added to c as one 32-bit sum per pixel (Over's sums, to the bit).
+inline __m128i Over4(__m128i c, __m128i d) {
+    const __m128i zero = _mm_setzero_si128(), half = _mm_set1_epi16(128);
+    const __m128i k = _mm_xor_si128(_mm_srli_epi32(c, 24), _mm_set1_epi32(255)); // 255 - a
+    const __m128i k2 = _mm_or_si128(k, _mm_slli_epi32(k, 16));
+    auto scale = [&](__m128i channels, __m128i factor) {
+        const __m128i x = _mm_mullo_epi16(channels, factor);
+        return _mm_srli_epi16(_mm_add_epi16(_mm_add_epi16(x, half), _mm_srli_epi16(x, 8)), 8);
     };
+    const __m128i lo = scale(_mm_unpacklo_epi8(d, zero), _mm_unpacklo_epi32(k2, k2));
+    const __m128i hi = scale(_mm_unpackhi_epi8(d, zero), _mm_unpackhi_epi32(k2, k2));
+    return _mm_add_epi32(c, _mm_packus_epi16(lo, hi));
+}
+#endif
+
+// Texels (premultiplied) times the tint, source-over onto a row: clear texels (a ring's inside, a
+// sticker's corners) leave the pixels as they are, opaque ones replace them (c + Scale(d, 255 - a)
+// is d for a clear texel and c for an opaque one, as Over gives).
+void OverRow(uint32_t* out, const uint32_t* src, int n, const Tint& tint) {
     int i = 0;
 #if defined(__SSE2__)
-    // The same sums four pixels at a time: each channel of d times 255 - a in 16 bits, divided by
-    // 255 as Div255Pair does, added to c as one 32-bit sum per pixel.
-    const __m128i zero = _mm_setzero_si128(), half = _mm_set1_epi16(128), full = _mm_set1_epi32(255);
-    auto four = [&](int at) {
-        __m128i c = _mm_loadu_si128(reinterpret_cast<const __m128i*>(src + at));
-        if (_mm_movemask_epi8(_mm_cmpeq_epi32(c, zero)) == 0xFFFF) return;
+    if (tint.white) {
+        // Runs of eight clear or eight opaque texels (most of a picture) are skipped or copied
+        // whole; the test for both is one load of each half.
+        const __m128i zero = _mm_setzero_si128(), alpha = _mm_set1_epi32(int(0xFF000000u));
+        for (; i + 8 <= n; i += 8) {
+            const __m128i c0 = _mm_loadu_si128(reinterpret_cast<const __m128i*>(src + i));
+            const __m128i c1 = _mm_loadu_si128(reinterpret_cast<const __m128i*>(src + i + 4));
+            if (_mm_movemask_epi8(_mm_cmpeq_epi32(_mm_or_si128(c0, c1), zero)) == 0xFFFF) continue;
+            __m128i* o = reinterpret_cast<__m128i*>(out + i);
+            if (_mm_movemask_epi8(_mm_cmpeq_epi32(_mm_and_si128(_mm_and_si128(c0, c1), alpha), alpha)) ==
+                0xFFFF) {
+                _mm_storeu_si128(o, c0);
+                _mm_storeu_si128(o + 1, c1);
+                continue;
+            }
+            _mm_storeu_si128(o, Over4(c0, _mm_loadu_si128(o)));
+            _mm_storeu_si128(o + 1, Over4(c1, _mm_loadu_si128(o + 1)));
+        }
+    }
+    for (; i + 4 <= n; i += 4) {
+        __m128i c = _mm_loadu_si128(reinterpret_cast<const __m128i*>(src + i));
+        if (_mm_movemask_epi8(_mm_cmpeq_epi32(c, _mm_setzero_si128())) == 0xFFFF) continue;
         if (!tint.white) {
             alignas(16) uint32_t t[4];
             for (int k = 0; k < 4; ++k)
-                t[k] = tint(src[at + k]);
+                t[k] = tint(src[i + k]);
             c = _mm_load_si128(reinterpret_cast<const __m128i*>(t));
         }
-        const __m128i k = _mm_xor_si128(_mm_srli_epi32(c, 24), full); // 255 - a
-        if (tint.white && _mm_movemask_epi8(_mm_cmpeq_epi32(k, zero)) == 0xFFFF) {
-            _mm_storeu_si128(reinterpret_cast<__m128i*>(out + at), c);
-            return;
-        }
-        const __m128i d = _mm_loadu_si128(reinterpret_cast<const __m128i*>(out + at));
-        const __m128i k2 = _mm_or_si128(k, _mm_slli_epi32(k, 16));
-        auto scale = [&](__m128i channels, __m128i factor) {
-            const __m128i x = _mm_mullo_epi16(channels, factor);
-            return _mm_srli_epi16(_mm_add_epi16(_mm_add_epi16(x, half), _mm_srli_epi16(x, 8)), 8);
-        };
-        const __m128i lo = scale(_mm_unpacklo_epi8(d, zero), _mm_unpacklo_epi32(k2, k2));
-        const __m128i hi = scale(_mm_unpackhi_epi8(d, zero), _mm_unpackhi_epi32(k2, k2));
-        _mm_storeu_si128(reinterpret_cast<__m128i*>(out + at), _mm_add_epi32(c, _mm_packus_epi16(lo, hi)));
-    };
-    // Runs of eight clear or eight opaque texels (most of a picture) are skipped or copied whole.
-    for (; i + 8 <= n; i += 8) {
-        const __m128i c0 = _mm_loadu_si128(reinterpret_cast<const __m128i*>(src + i));
-        const __m128i c1 = _mm_loadu_si128(reinterpret_cast<const __m128i*>(src + i + 4));
-        if (_mm_movemask_epi8(_mm_cmpeq_epi32(_mm_or_si128(c0, c1), zero)) == 0xFFFF) continue;
-        if (tint.white &&
-            _mm_movemask_epi8(_mm_cmpeq_epi32(_mm_srli_epi32(_mm_and_si128(c0, c1), 24), full)) == 0xFFFF) {
-            _mm_storeu_si128(reinterpret_cast<__m128i*>(out + i), c0);
-            _mm_storeu_si128(reinterpret_cast<__m128i*>(out + i + 4), c1);
-            continue;
-        }
-        four(i);
-        four(i + 4);
+        __m128i* o = reinterpret_cast<__m128i*>(out + i);
+        _mm_storeu_si128(o, Over4(c, _mm_loadu_si128(o)));
     }
-    for (; i + 4 <= n; i += 4)
-        four(i);
 #endif
-    for (; i + 4 <= n; i += 4) {
-        if ((src[i] | src[i + 1] | src[i + 2] | src[i + 3]) == 0) continue;
-        if (tint.white && (src[i] & src[i + 1] & src[i + 2] & src[i + 3]) >> 24 == 255) {
-            std::copy(src + i, src + i + 4, out + i);
-            continue;
-        }
-        for (int k = i; k < i + 4; ++k)
-            over(k);
+    for (; i < n; ++i) {
+        const uint32_t c = tint(src[i]);
+        out[i] = c + Scale(out[i], 255 - (c >> 24));
     }
-    for (; i < n; ++i)
-        over(i);
 }
 
 inline uint32_t Modulate(uint32_t texel, Color32 c) {
@@ -326,11 +319,46 @@ int BilinearSpan4(uint32_t* row, int x, int x1, const Bitmap& t, int64_t u0, int
 }
 #endif
 
+// The rows of a band: the quad p0 p1 p2 p3 drawn as triangles p0 p1 p2 and p0 p2 p3, with p0 p1 and
+// p2 p3 level and on the same side of each other. Each side is evaluated from its upper end as
+// Walk does, so a row's one span is what the two triangles' spans would make together.
+struct Band {
+    RasterVertex p[4];
+    template <class Fill> void Walk(int cx0, int cx1, int cy0, int cy1, Fill&& fill) const {
+        struct Side {
+            double x, y, slope;
+        };
+        auto side = [](const RasterVertex& e, const RasterVertex& f) {
+            const RasterVertex &u = e.y <= f.y ? e : f, &l = e.y <= f.y ? f : e;
+            return Side{u.x, u.y, (double(l.x) - u.x) / (double(l.y) - u.y)};
+        };
+        // p0 and p3 are on one side, p1 and p2 on the other.
+        Side first = side(p[0], p[3]), second = side(p[1], p[2]);
+        if (p[1].x < p[0].x) std::swap(first, second);
+        for (int y = cy0; y < cy1; ++y) {
+            const double yc = double(y) + 0.5;
+            const double xl = first.x + (yc - first.y) * first.slope,
+                         xr = second.x + (yc - second.y) * second.slope;
+            int x0 = std::max(cx0, Ceil(xl - 0.5)), x1 = std::min(cx1, Ceil(xr - 0.5));
+            if (x0 < x1) fill(y, x0, x1);
+        }
+    }
+};
+
+// With `band`, draws the band a b c, a c d (Band) instead of the triangle a b c: the same pixels,
+// a row at a time. The caller checks that d takes the colour and texel a b c give it.
 void DrawTriangle(Bitmap& bitmap, const RectInt& clip, RasterVertex a, RasterVertex b, RasterVertex c,
-                  const TextureView* tex) {
+                  const TextureView* tex, const RasterVertex* band = nullptr) {
     if (!std::isfinite(a.x + a.y + b.x + b.y + c.x + c.y)) return; // a NaN or infinity among them
     a.x = Tame(a.x), a.y = Tame(a.y), b.x = Tame(b.x), b.y = Tame(b.y), c.x = Tame(c.x), c.y = Tame(c.y);
+    Band quad;
+    if (band) {
+        if (!std::isfinite(band->x + band->y)) return;
+        quad.p[0] = a, quad.p[1] = b, quad.p[2] = c, quad.p[3] = *band;
+        quad.p[3].x = Tame(band->x), quad.p[3].y = Tame(band->y);
+    }
     float minX = std::min({a.x, b.x, c.x}), maxX = std::max({a.x, b.x, c.x});
+    if (band) minX = std::min(minX, quad.p[3].x), maxX = std::max(maxX, quad.p[3].x);
     int px0 = std::max(clip.x, Ceil(double(minX) - 0.5)),
         px1 = std::min(clip.x + clip.width, Ceil(double(maxX) - 0.5));
     if (px0 >= px1) return;
@@ -343,14 +371,19 @@ void DrawTriangle(Bitmap& bitmap, const RectInt& clip, RasterVertex a, RasterVer
     float area = (b.x - a.x) * (c.y - a.y) - (b.y - a.y) * (c.x - a.x);
     if (area == 0) return;
     bool longLeft = area > 0; // the middle vertex lies right of the long edge (y points down)
+    auto walk = [&](auto&& fill) {
+        if (band)
+            quad.Walk(px0, px1, py0, py1, fill);
+        else
+            Walk(a, b, c, px0, px1, py0, py1, longLeft, fill);
+    };
 
     const Bitmap* texture = tex && tex->bitmap && !tex->bitmap->Empty() ? tex->bitmap : nullptr;
     bool flat = a.color == b.color && a.color == c.color;
     if (!texture && flat) {
         uint32_t src = Premultiply(a.color);
         if (src == 0) return;
-        Walk(a, b, c, px0, px1, py0, py1, longLeft,
-             [&](int y, int x0, int x1) { BlendSpan(bitmap.Row(y), x0, x1, src); });
+        walk([&](int y, int x0, int x1) { BlendSpan(bitmap.Row(y), x0, x1, src); });
         return;
     }
     float invArea = 1.0f / area;
@@ -362,7 +395,7 @@ void DrawTriangle(Bitmap& bitmap, const RectInt& clip, RasterVertex a, RasterVer
         if (sameRgb) { // alpha ramps: the anti-aliasing feathers
             uint32_t rgb = uint32_t(a.color.r) << 16 | uint32_t(a.color.g) << 8 | a.color.b;
             uint32_t opaque = 0xFF000000u | rgb;
-            Walk(a, b, c, px0, px1, py0, py1, longLeft, [&](int y, int x0, int x1) {
+            walk([&](int y, int x0, int x1) {
                 uint32_t* row = bitmap.Row(y);
                 float base = pa.Row(y);
                 for (int x = x0; x < x1; ++x) {
@@ -377,7 +410,7 @@ void DrawTriangle(Bitmap& bitmap, const RectInt& clip, RasterVertex a, RasterVer
         pr.Set(a.color.r, b.color.r, c.color.r, a, b, c, invArea);
         pg.Set(a.color.g, b.color.g, c.color.g, a, b, c, invArea);
         pb.Set(a.color.b, b.color.b, c.color.b, a, b, c, invArea);
-        Walk(a, b, c, px0, px1, py0, py1, longLeft, [&](int y, int x0, int x1) {
+        walk([&](int y, int x0, int x1) {
             uint32_t* row = bitmap.Row(y);
             float ra = pa.Row(y), rr = pr.Row(y), rg = pg.Row(y), rb = pb.Row(y);
             for (int x = x0; x < x1; ++x) {
@@ -410,7 +443,7 @@ void DrawTriangle(Bitmap& bitmap, const RectInt& clip, RasterVertex a, RasterVer
     const int64_t dU = std::llround(double(pu.dx) * tw * 65536.0),
                   dV = std::llround(double(pv.dx) * th * 65536.0);
     const int lastX = t.width - 1, lastY = t.height - 1;
-    Walk(a, b, c, px0, px1, py0, py1, longLeft, [&](int y, int x0, int x1) {
+    walk([&](int y, int x0, int x1) {
         uint32_t* row = bitmap.Row(y);
         const int64_t u0 = RoundHalfAway((double(pu.Row(y)) * tw - 0.5) * 65536.0);
         const int64_t v0 = RoundHalfAway((double(pv.Row(y)) * th - 0.5) * 65536.0);
@@ -751,6 +784,27 @@ void CopyRect(Bitmap& dest, const Bitmap& source, const RectInt& rect) {
         std::memcpy(dest.Row(y) + x0, source.Row(y) + x0, size_t(x1 - x0) * sizeof(uint32_t));
 }
 
+namespace {
+
+// Whether a b c, a c d form a Band that draws as the two triangles do: a b and c d level, the
+// quad convex, one colour, and d's texel where the plane of a b c puts it (within a ten-thousandth
+// of a texel, so no sample moves to another texel but at a hair's breadth from its edge).
+bool IsBand(const RasterVertex& a, const RasterVertex& b, const RasterVertex& c, const RasterVertex& d,
+            const Bitmap* texture) {
+    if (a.y != b.y || c.y != d.y || a.y == c.y) return false;
+    if (!((b.x - a.x) * (c.x - d.x) > 0)) return false;
+    if (!(a.color == b.color && a.color == c.color && a.color == d.color)) return false;
+    if (!texture) return true;
+    // The plane through a b c at d: a + s (b - a) + t (c - a) with d = a + s (b - a) + t (c - a).
+    const double t = (double(d.y) - a.y) / (double(c.y) - a.y);
+    const double s = (double(d.x) - a.x - t * (double(c.x) - a.x)) / (double(b.x) - a.x);
+    const double u = a.u + s * (double(b.u) - a.u) + t * (double(c.u) - a.u);
+    const double v = a.v + s * (double(b.v) - a.v) + t * (double(c.v) - a.v);
+    return std::abs(u - d.u) * texture->width < 1e-4 && std::abs(v - d.v) * texture->height < 1e-4;
+}
+
+} // namespace
+
 void DrawTriangles(Bitmap& bitmap, const RectInt& clipRect, const RasterVertex* vertices, const int* indices,
                    int indexCount, const TextureView* texture) {
     int x0 = std::max(clipRect.x, 0), y0 = std::max(clipRect.y, 0);
@@ -762,13 +816,26 @@ void DrawTriangles(Bitmap& bitmap, const RectInt& clipRect, const RasterVertex* 
     // those whose box ends short of every pixel centre inside are passed over before any setup.
     const float left = float(x0) - 0.5f, right = float(x1) + 0.5f, top = float(y0) - 0.5f,
                 bottom = float(y1) + 0.5f;
+    const Bitmap* t = texture && texture->bitmap && !texture->bitmap->Empty() ? texture->bitmap : nullptr;
     for (int i = 0; i + 2 < indexCount; i += 3) {
         const RasterVertex &a = vertices[indices[i]], &b = vertices[indices[i + 1]],
                            &c = vertices[indices[i + 2]];
-        if ((a.x < left && b.x < left && c.x < left) || (a.x > right && b.x > right && c.x > right) ||
-            (a.y < top && b.y < top && c.y < top) || (a.y > bottom && b.y > bottom && c.y > bottom))
+        // A band of a shape cut into level strips (a round picture): this triangle and the next
+        // drawn as one, a span a row.
+        const RasterVertex* d = nullptr;
+        if (i + 5 < indexCount && indices[i + 3] == indices[i] && indices[i + 4] == indices[i + 2]) {
+            d = &vertices[indices[i + 5]];
+            if (!IsBand(a, b, c, *d, t)) d = nullptr;
+        }
+        if ((a.x < left && b.x < left && c.x < left && (!d || d->x < left)) ||
+            (a.x > right && b.x > right && c.x > right && (!d || d->x > right)) ||
+            (a.y < top && b.y < top && c.y < top && (!d || d->y < top)) ||
+            (a.y > bottom && b.y > bottom && c.y > bottom && (!d || d->y > bottom))) {
+            if (d) i += 3;
             continue;
-        DrawTriangle(bitmap, clip, a, b, c, texture);
+        }
+        DrawTriangle(bitmap, clip, a, b, c, texture, d);
+        if (d) i += 3;
     }
 }
 

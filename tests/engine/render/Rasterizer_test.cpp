@@ -2,7 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <random>
+#include <utility>
 
 using namespace Korvane::Engine;
 
@@ -319,6 +321,62 @@ TEST(Rasterizer, ImageRectsMatchTheirTriangles) {
     }
 }
 
+// Two triangles a b c, a c d with a b and c d level (the bands a round picture is cut into) are
+// drawn a row at a time as one: pixel for pixel what the two triangles drawn apart give. A quad
+// whose texture is not one plane across it (a rectangle's texture on a trapezoid), one of two
+// colours or one that crosses itself is still drawn as two triangles.
+TEST(Rasterizer, BandsDrawWhatTheirTwoTrianglesDraw) {
+    std::mt19937 rng(5);
+    std::uniform_int_distribution<int> byte(0, 255);
+    Bitmap tex = NoiseTexture([&] { return uint8_t(byte(rng)); });
+    std::uniform_real_distribution<float> at(-3, 29), level(-2, 24);
+    const Color32 white{255, 255, 255, 255}, tint{220, 120, 255, 160};
+    struct Case {
+        const char* what;
+        bool textured, bilinear, planeUv, twoColours, crossed;
+        Color32 colour;
+    };
+    const Case cases[] = {
+        {"pixel for pixel", true, false, true, false, false, white},
+        {"filtered, tinted", true, true, true, false, false, tint},
+        {"one colour", false, false, true, false, false, tint},
+        {"a rectangle's texture", true, false, false, false, false, white},
+        {"two colours", false, false, true, true, false, tint},
+        {"crossed", true, false, true, false, true, white},
+    };
+    for (const Case& k : cases)
+        for (int trial = 0; trial < 40; ++trial) {
+            float y0 = level(rng), y1 = level(rng);
+            if (std::abs(y0 - y1) < 0.5f) y1 = y0 + 3;
+            float ax = at(rng), bx = at(rng), dx = at(rng), cx = at(rng);
+            if (trial == 0) y0 = 3, y1 = 15, ax = 2, bx = 20, dx = 4, cx = 18; // whole pixels
+            if ((bx - ax) * (cx - dx) <= 0) std::swap(cx, dx);
+            if (k.crossed) std::swap(cx, dx);
+            // uv: one plane over the quad (a picture cut to a shape), or each corner its own.
+            auto uv = [&](float x, float y, float cu, float cv) {
+                return k.planeUv ? std::pair{(x - 1.5f) / 9.0f, (y - 2.5f) / 7.0f} : std::pair{cu, cv};
+            };
+            auto corner = [&](float x, float y, float cu, float cv, Color32 c) {
+                auto [u, v] = uv(x, y, cu, cv);
+                return V(x, y, c, u, v);
+            };
+            const Color32 other = k.twoColours ? Color32{10, 200, 40, 255} : k.colour;
+            RasterVertex quad[4] = {corner(ax, y0, 0, 1, k.colour), corner(bx, y0, 1, 1, k.colour),
+                                    corner(cx, y1, 1, 0, k.colour), corner(dx, y1, 0, 0, other)};
+            TextureView view{&tex, k.bilinear};
+            const TextureView* t = k.textured ? &view : nullptr;
+            const int band[6] = {0, 1, 2, 0, 2, 3}, first[3] = {0, 1, 2}, second[3] = {0, 2, 3};
+            Bitmap one = Blank(28, 24, 0x80402010u), apart = one;
+            Raster::DrawTriangles(one, {0, 0, 28, 24}, quad, band, 6, t);
+            Raster::DrawTriangles(apart, {0, 0, 28, 24}, quad, first, 3, t);
+            Raster::DrawTriangles(apart, {0, 0, 28, 24}, quad, second, 3, t);
+            for (int y = 0; y < 24; ++y)
+                for (int x = 0; x < 28; ++x)
+                    ASSERT_EQ(one.Row(y)[x], apart.Row(y)[x])
+                        << k.what << " " << trial << ": " << x << ", " << y;
+        }
+}
+
 // A picture landing pixel for pixel (unfiltered triangles one texel per pixel, or an unscaled copy
 // on whole pixels) is read straight from its rows: every pixel still takes the texel whose square
 // holds its centre, translucent texels blend over what is there and clear ones leave it.
@@ -338,7 +396,8 @@ TEST(Rasterizer, BlendedRowsMatchBlendingPixelByPixel) {
     dest.Resize(w, h);
     for (int y = 0; y < h; ++y)
         for (int x = 0; x < w; ++x) {
-            const int run = (x / 4 + y) % 4; // runs of clear, opaque, translucent and mixed texels
+            // Runs of clear, opaque, translucent and mixed texels, four and eight long.
+            const int run = (x / (y < 3 ? 4 : 8) + y) % 4;
             const int alpha = run == 0 ? 0 : run == 1 ? 255 : run == 2 ? 1 + byte(rng) % 254 : byte(rng);
             tex.Row(y)[x] = premultiplied(alpha);
             dest.Row(y)[x] = premultiplied(y % 2 ? 255 : byte(rng));
