@@ -3,6 +3,7 @@
 #include "engine/render/LinePoints.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 #include <limits>
 
@@ -487,11 +488,17 @@ const LineMesh& LineTessellation::Update(std::span<const Vector3> points, size_t
         }
     }
 
+    static std::atomic<uint64_t> serials{0};
+    mesh.previousSerial = mesh.serial;
+    mesh.serial = ++serials;
+    mesh.keptVertices = mesh.keptIndices = 0;
     if (from) {
         const Checkpoint resume = *from;
         checkpoints.pop_back(); // the walk records it again
         mesh.vertices.resize(resume.vertexCount);
         mesh.indices.resize(resume.indexCount);
+        mesh.keptVertices = resume.vertexCount;
+        mesh.keptIndices = resume.indexCount;
         builder.Resume(points, resume, &checkpoints);
         lastWalked = points.size() - resume.LastRawIndex();
     } else {

@@ -67,6 +67,11 @@ struct LineMesh {
     std::vector<LineVertex> vertices;
     std::vector<int> indices; // triangles
     Rect bounds;              // of every vertex; empty for an empty mesh
+    // Set by LineTessellation: `serial` names this mesh as it is (unique across meshes, new on every
+    // change); the leading `keptVertices` and `keptIndices` are as they were in the mesh named
+    // `previousSerial`, so a user of the mesh can redo only what follows them.
+    uint64_t serial = 0, previousSerial = 0;
+    size_t keptVertices = 0, keptIndices = 0;
 };
 
 class LineTessellator {

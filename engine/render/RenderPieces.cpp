@@ -92,9 +92,8 @@ Mapping MappingOf(const Camera& cam, int targetHeight) {
 // than a target pixel (scale * 2^k in (0.5, 1]); a smaller one would be magnified and blur.
 int PieceBuilder::ChooseMipLevel(const OwnerCache& o, std::span<const int> tris, int vertexBase,
                                  const Texture* texture) const {
-    if (!texture || texture->IsRenderTexture()) return 0;
+    if (!HasMipLevels(texture)) return 0;
     auto* t2d = static_cast<const Texture2D*>(texture);
-    if (!t2d->mipmaps || (t2d->width() <= 1 && t2d->height() <= 1)) return 0;
     double screen = 0, texels = 0;
     double tw = t2d->width(), th = t2d->height();
     for (size_t t = 0; t + 2 < tris.size(); t += 3) {
@@ -113,6 +112,12 @@ int PieceBuilder::ChooseMipLevel(const OwnerCache& o, std::span<const int> tris,
     return level;
 }
 
+bool PieceBuilder::HasMipLevels(const Texture* texture) {
+    if (!texture || texture->IsRenderTexture()) return false;
+    auto* t2d = static_cast<const Texture2D*>(texture);
+    return t2d->mipmaps && (t2d->width() > 1 || t2d->height() > 1);
+}
+
 // Adds triangles (indices into o.vertices from vertexBase), leaving out those with no area.
 // Returns the mip level chosen for them (0 unless the texture has mipmaps).
 // The six indices from `first` on are one textured rectangle, axis-aligned in the target and in
@@ -129,28 +134,31 @@ bool PieceBuilder::IsImageRect(const OwnerCache& o, int first) {
 }
 
 int PieceBuilder::AppendTriangles(OwnerCache& o, std::span<const int> tris, int vertexBase,
-                                  const Texture* texture) {
+                                  const Texture* texture, std::vector<int>* ends) {
     int level = ChooseMipLevel(o, tris, vertexBase, texture);
     const size_t n = o.vertices.size();
     for (size_t t = 0; t + 2 < tris.size(); t += 3) {
         int i0 = tris[t] + vertexBase, i1 = tris[t + 1] + vertexBase, i2 = tris[t + 2] + vertexBase;
-        if (i0 < 0 || i1 < 0 || i2 < 0 || size_t(i0) >= n || size_t(i1) >= n || size_t(i2) >= n) continue;
-        const RasterVertex &a = o.vertices[size_t(i0)], &b = o.vertices[size_t(i1)],
-                           &c = o.vertices[size_t(i2)];
-        if ((b.x - a.x) * (c.y - a.y) - (b.y - a.y) * (c.x - a.x) == 0) continue;
-        o.indices.insert(o.indices.end(), {i0, i1, i2});
+        if (i0 >= 0 && i1 >= 0 && i2 >= 0 && size_t(i0) < n && size_t(i1) < n && size_t(i2) < n) {
+            const RasterVertex &a = o.vertices[size_t(i0)], &b = o.vertices[size_t(i1)],
+                               &c = o.vertices[size_t(i2)];
+            if ((b.x - a.x) * (c.y - a.y) - (b.y - a.y) * (c.x - a.x) != 0)
+                o.indices.insert(o.indices.end(), {i0, i1, i2});
+        }
+        if (ends) ends->push_back(int(o.indices.size()));
     }
     return level;
 }
 
 // Makes pieces of the indices [first, end), at most trianglesPerPiece triangles each when split.
 void PieceBuilder::MakePieces(OwnerCache& o, int first, int end, const Piece& proto, const RectInt& limit,
-                              std::vector<Piece>& out, bool split, const std::vector<Piece>* before) {
+                              std::vector<Piece>& out, bool split, const std::vector<Piece>* before,
+                              const KeptPrefix* kept) {
     int perPiece = split ? trianglesPerPiece * 3 : (end - first);
     uint64_t sub = proto.sub;
     // The leading vertices that are as they were.
-    size_t sameVertices = 0;
-    if (before) {
+    size_t sameVertices = kept ? kept->vertices : 0;
+    if (before && !kept) {
         const size_t n = std::min(o.vertices.size(), lastVertices.size());
         while (sameVertices < n &&
                std::memcmp(&o.vertices[sameVertices], &lastVertices[sameVertices], sizeof(RasterVertex)) == 0)
@@ -164,7 +172,7 @@ void PieceBuilder::MakePieces(OwnerCache& o, int first, int end, const Piece& pr
         p.key.sub = p.sub;
         p.firstIndex = start;
         p.indexCount = stop - start;
-        if (before && size_t(stop) <= lastIndices.size()) {
+        if (before && size_t(stop) <= (kept ? kept->indices : lastIndices.size())) {
             while (oldAt < before->size() && (*before)[oldAt].sub < p.sub)
                 ++oldAt;
             const Piece* old = oldAt < before->size() ? &(*before)[oldAt] : nullptr;
@@ -172,7 +180,7 @@ void PieceBuilder::MakePieces(OwnerCache& o, int first, int end, const Piece& pr
                         old->indexCount == p.indexCount && old->mipLevel == p.mipLevel &&
                         old->clipped == p.clipped && old->clip == p.clip;
             for (int i = start; same && i < stop; ++i)
-                same = o.indices[size_t(i)] == lastIndices[size_t(i)] &&
+                same = (kept || o.indices[size_t(i)] == lastIndices[size_t(i)]) &&
                        size_t(o.indices[size_t(i)]) < sameVertices;
             if (same) {
                 p.box = old->box;
@@ -299,6 +307,8 @@ bool PieceBuilder::LinePieces(const LineRenderer& lr, OwnerCache& o, const Camer
                       o.line.textureVersion == in.textureVersion &&
                       o.line.textureFilter == in.textureFilter && o.line.layer == in.layer &&
                       o.line.order == in.order && o.line.viewport == in.viewport;
+    // Mapped and tinted as last frame: vertices made from an unchanged part of the mesh are too.
+    const bool sameMapping = keep && o.line.mapping == in.mapping && o.line.materialColor == in.materialColor;
     in.gradient = lr.colorGradient;
     o.line = in;
     o.lineValid = true;
@@ -310,21 +320,37 @@ bool PieceBuilder::LinePieces(const LineRenderer& lr, OwnerCache& o, const Camer
     if (!tex && cur.gradient.IsUniform()) {
         o.vertices.clear();
         o.indices.clear();
+        o.lineMeshSerial = 0;
         OutlinePieces(lr, o, cs, cur.gradient.Evaluate(0) * cur.materialColor, proto, out);
         return true;
     }
     o.outline.clear();
 
     const LineMesh& mesh = lr.Tessellation(cur.style, tex != nullptr);
-    const std::vector<LineVertex>& scratchLineVertices = mesh.vertices;
-    const std::vector<int>& scratchLineIndices = mesh.indices;
-    lastVertices.swap(o.vertices);
-    lastIndices.swap(o.indices);
-    o.vertices.clear();
-    o.indices.clear();
+    // A growing stroke: the mesh's leading vertices and triangles are as they were when this
+    // owner's were made from it, and mapped the same way, so only what follows them is made again
+    // (the mip level, from every triangle, would not be: a line drawn without levels only).
+    const bool fromLast = o.lineMeshSerial != 0 && o.lineMeshSerial == mesh.serial;
+    const bool fromPrevious = o.lineMeshSerial != 0 && o.lineMeshSerial == mesh.previousSerial;
+    const bool incremental = sameMapping && !HasMipLevels(tex) && (fromLast || fromPrevious);
+    size_t fromVertex = 0, fromTriangle = 0;
+    if (incremental) {
+        fromVertex = std::min(fromLast ? mesh.vertices.size() : mesh.keptVertices, o.vertices.size());
+        fromTriangle =
+            std::min((fromLast ? mesh.indices.size() : mesh.keptIndices) / 3, o.lineTriangleEnds.size());
+    } else {
+        lastVertices.swap(o.vertices);
+        lastIndices.swap(o.indices);
+    }
+    o.lineMeshSerial = mesh.serial;
+    o.vertices.resize(fromVertex);
+    o.indices.resize(fromTriangle ? size_t(o.lineTriangleEnds[fromTriangle - 1]) : 0);
+    o.lineTriangleEnds.resize(fromTriangle);
+    const KeptPrefix kept{fromVertex, o.indices.size()};
     Color tint = cur.materialColor;
-    o.vertices.reserve(scratchLineVertices.size());
-    for (auto& v : scratchLineVertices) {
+    o.vertices.reserve(mesh.vertices.size());
+    for (size_t i = fromVertex; i < mesh.vertices.size(); ++i) {
+        const LineVertex& v = mesh.vertices[i];
         RasterVertex rv;
         cs.mapping.Map(v.position.x, v.position.y, rv);
         rv.color = ToColor32Clamped(v.color * tint);
@@ -336,10 +362,12 @@ bool PieceBuilder::LinePieces(const LineRenderer& lr, OwnerCache& o, const Camer
         }
         o.vertices.push_back(rv);
     }
-    int level = AppendTriangles(o, scratchLineIndices, 0, tex);
+    int level = AppendTriangles(o, std::span<const int>(mesh.indices).subspan(fromTriangle * 3), 0, tex,
+                                &o.lineTriangleEnds);
     proto.texture = tex;
     proto.mipLevel = level;
-    MakePieces(o, 0, int(o.indices.size()), proto, cs.viewport, out, true, keep ? &o.pieces : nullptr);
+    MakePieces(o, 0, int(o.indices.size()), proto, cs.viewport, out, true, keep ? &o.pieces : nullptr,
+               incremental ? &kept : nullptr);
     return true;
 }
 

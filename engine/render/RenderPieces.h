@@ -164,6 +164,10 @@ struct OwnerCache {
     std::shared_ptr<const Texture> keepTexture; // renderers: the texture stays alive while cached
     bool lineValid = false;
     LineInputs line;
+    // A textured line: the serial of the mesh its vertices were made from (0: none), and its index
+    // count after each of the mesh's triangles.
+    uint64_t lineMeshSerial = 0;
+    std::vector<int> lineTriangleEnds;
     bool spriteValid = false;
     SpriteInputs sprite;
 };
@@ -193,14 +197,24 @@ class PieceBuilder {
                       const Mapping* mapping, std::vector<Piece>& out);
 
   private:
-    int AppendTriangles(OwnerCache& o, std::span<const int> tris, int vertexBase, const Texture* texture);
+    // `ends` (when given) gets the owner's index count after each of `tris`' triangles.
+    int AppendTriangles(OwnerCache& o, std::span<const int> tris, int vertexBase, const Texture* texture,
+                        std::vector<int>* ends = nullptr);
+    static bool HasMipLevels(const Texture* texture);
     static bool IsImageRect(const OwnerCache& o, int first);
     int ChooseMipLevel(const OwnerCache& o, std::span<const int> tris, int vertexBase,
                        const Texture* texture) const;
-    // `before`: the owner's pieces of last frame, drawn from lastVertices / lastIndices with the same
-    // texture, order and limit; a piece whose triangles are unchanged keeps its box and hash.
+    // What of an owner's triangles is known to be as it was last frame: its leading vertices and
+    // indices (a growing stroke's).
+    struct KeptPrefix {
+        size_t vertices = 0, indices = 0;
+    };
+    // `before`: the owner's pieces of last frame, drawn with the same texture, order and limit from
+    // lastVertices / lastIndices, or from the vertices and indices `kept` says are unchanged; a
+    // piece whose triangles are unchanged keeps its box and hash.
     void MakePieces(OwnerCache& o, int first, int end, const Piece& proto, const RectInt& limit,
-                    std::vector<Piece>& out, bool split, const std::vector<Piece>* before = nullptr);
+                    std::vector<Piece>& out, bool split, const std::vector<Piece>* before = nullptr,
+                    const KeptPrefix* kept = nullptr);
     void OutlinePieces(const LineRenderer& lr, OwnerCache& o, const CameraState& cs, Color color,
                        const Piece& proto, std::vector<Piece>& out);
 
