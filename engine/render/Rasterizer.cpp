@@ -36,6 +36,33 @@ void Bitmap::FromImage(const Image& image) {
         pixels[i] = Raster::Premultiply(src[i]);
 }
 
+RowCoverage RowCoverage::Of(const Bitmap& bitmap) {
+    RowCoverage c;
+    c.rows.resize(size_t(std::max(0, bitmap.height)));
+    for (int y = 0; y < bitmap.height; ++y) {
+        const uint32_t* row = bitmap.Row(y);
+        Row& r = c.rows[size_t(y)];
+        int from = 0, to = bitmap.width;
+        while (from < to && row[from] == 0)
+            ++from;
+        while (to > from && row[to - 1] == 0)
+            --to;
+        r.from = from, r.to = to;
+        for (int x = from; x < to;) {
+            if (row[x] != 0) {
+                ++x;
+                continue;
+            }
+            int end = x;
+            while (end < to && row[end] == 0)
+                ++end;
+            if (end - x >= holeMin && end - x > r.holeTo - r.holeFrom) r.holeFrom = x, r.holeTo = end;
+            x = end;
+        }
+    }
+    return c;
+}
+
 namespace Raster {
 
 namespace {
@@ -894,10 +921,21 @@ void DrawImage(Bitmap& dest, const RectInt& clip, const Bitmap& source, double o
         std::abs(originX) < 1e7 && std::abs(originY) < 1e7) {
         const int sx = int(originX) + x0, sy = int(originY) + y0;
         if (sx >= 0 && sx + n <= source.width && sy >= 0 && sy + (y1 - y0) <= source.height) {
+            const RowCoverage* cover =
+                how.blend && how.coverage && how.coverage->rows.size() == size_t(source.height) ? how.coverage
+                                                                                                : nullptr;
             for (int y = y0; y < y1; ++y) {
                 const uint32_t* src = source.Row(sy + (y - y0)) + sx;
                 uint32_t* out = dest.Row(y) + x0;
-                if (how.blend)
+                if (cover) {
+                    const RowCoverage::Row& r = cover->rows[size_t(sy + (y - y0))];
+                    auto part = [&](int from, int to) { // source columns
+                        from = std::max(from, sx), to = std::min(to, sx + n);
+                        if (from < to) OverRow(out + (from - sx), src + (from - sx), to - from, tint);
+                    };
+                    part(r.from, r.holeFrom < r.holeTo ? r.holeFrom : r.to);
+                    if (r.holeFrom < r.holeTo) part(r.holeTo, r.to);
+                } else if (how.blend)
                     OverRow(out, src, n, tint);
                 else if (!tinted)
                     std::memcpy(out, src, size_t(n) * sizeof(uint32_t));
@@ -1027,6 +1065,7 @@ void DrawImageRect(Bitmap& bitmap, const RectInt& clip, const RasterVertex& a, c
     how.tint = a.color;
     how.bilinear = texture.bilinear;
     how.blend = true;
+    how.coverage = texture.coverage;
     // Sampled where the target pixel would be: the bitmap's pixel 0 is the target's originX.
     DrawImage(bitmap, {px0 - originX, py0 - originY, px1 - px0, py1 - py0}, *t,
               double(a.u) * t->width + (double(originX) - a.x) * stepX,

@@ -51,9 +51,23 @@ struct PointFx {
     bool operator==(const PointFx&) const = default;
 };
 
+// Where each row of a bitmap holds anything: texels [from, to), less the widest run of clear
+// texels inside them, [holeFrom, holeTo) (empty when shorter than holeMin). Drawn source-over,
+// clear texels leave the pixels as they are, so a picture's clear parts (a ring's inside, a
+// sticker's corners) need not be read at all.
+struct RowCoverage {
+    static constexpr int holeMin = 16;
+    struct Row {
+        int from = 0, to = 0, holeFrom = 0, holeTo = 0;
+    };
+    std::vector<Row> rows;
+    static RowCoverage Of(const Bitmap& bitmap);
+};
+
 struct TextureView {
     const Bitmap* bitmap = nullptr;
     bool bilinear = true;
+    const RowCoverage* coverage = nullptr; // of bitmap, when known
 };
 
 namespace Raster {
@@ -92,6 +106,7 @@ struct ImageDraw {
     Color32 tint{255, 255, 255, 255};
     bool bilinear = true;
     bool blend = false;
+    const RowCoverage* coverage = nullptr; // of the source, when known: blended rows skip the rest
 };
 
 // Destination pixel centre (x + 0.5, y + 0.5) samples `source` at

@@ -664,6 +664,7 @@ struct RenderSystem::Impl {
                 view.bilinear = p->texture->filterMode != FilterMode::Point;
                 if (!view.bitmap) continue;
                 if (p->imageRect) {
+                    view.coverage = textures.Coverage(*p->texture, p->mipLevel);
                     Raster::DrawImageRect(bitmap, c, o->vertices[size_t(ImageRectCorner(o->indices, *p, 0))],
                                           o->vertices[size_t(ImageRectCorner(o->indices, *p, 2))], view,
                                           offsetX, offsetY);

@@ -42,6 +42,18 @@ const Bitmap* TextureCache::Pixels(const Texture& texture, int level) {
     return l.bitmap.Empty() ? nullptr : &l.bitmap;
 }
 
+const RowCoverage* TextureCache::Coverage(const Texture& texture, int level) {
+    if (texture.IsRenderTexture() || !Pixels(texture, level)) return nullptr;
+    const auto& t2d = static_cast<const Texture2D&>(texture);
+    level = std::clamp(level, 0, t2d.mipmaps ? t2d.MipLevelCount() - 1 : 0);
+    Level& l = entries[texture.id()].levels[size_t(level)];
+    if (l.coverageVersion != l.version) {
+        l.coverage = RowCoverage::Of(l.bitmap);
+        l.coverageVersion = l.version;
+    }
+    return &l.coverage;
+}
+
 Bitmap* TextureCache::Target(const RenderTexture& texture, bool* fresh) {
     Entry& e = entries[texture.id()];
     if (e.levels.empty()) {

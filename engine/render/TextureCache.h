@@ -22,6 +22,9 @@ class TextureCache {
 
     // Pixels to sample for `texture` (mip `level` of a Texture2D, clamped), or null when empty.
     const Bitmap* Pixels(const Texture& texture, int level = 0);
+    // Where the pixels of a Texture2D level hold anything (RowCoverage), worked out on first use;
+    // null for a render texture, whose pixels change as they are drawn.
+    const RowCoverage* Coverage(const Texture& texture, int level = 0);
     // A render texture's pixels, made (cleared) at its size on first use; `fresh` is set then.
     Bitmap* Target(const RenderTexture& texture, bool* fresh = nullptr);
     // The render texture's pixels if they exist.
@@ -33,6 +36,8 @@ class TextureCache {
     struct Level {
         Bitmap bitmap;
         uint64_t version = 0;
+        RowCoverage coverage;
+        uint64_t coverageVersion = 0;
     };
     struct Entry {
         std::vector<Level> levels; // index = mip level
