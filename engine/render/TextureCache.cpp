@@ -43,7 +43,8 @@ const Bitmap* TextureCache::Pixels(const Texture& texture, int level) {
 }
 
 const RowCoverage* TextureCache::Coverage(const Texture& texture, int level) {
-    if (texture.IsRenderTexture() || !Pixels(texture, level)) return nullptr;
+    const Bitmap* pixels = texture.IsRenderTexture() ? nullptr : Pixels(texture, level);
+    if (!pixels || int64_t(pixels->width) * pixels->height > coverageMaxPixels) return nullptr;
     const auto& t2d = static_cast<const Texture2D&>(texture);
     level = std::clamp(level, 0, t2d.mipmaps ? t2d.MipLevelCount() - 1 : 0);
     Level& l = entries[texture.id()].levels[size_t(level)];

@@ -23,7 +23,9 @@ class TextureCache {
     // Pixels to sample for `texture` (mip `level` of a Texture2D, clamped), or null when empty.
     const Bitmap* Pixels(const Texture& texture, int level = 0);
     // Where the pixels of a Texture2D level hold anything (RowCoverage), worked out on first use;
-    // null for a render texture, whose pixels change as they are drawn.
+    // null for a render texture, whose pixels change as they are drawn, and for a picture larger
+    // than coverageMaxPixels (a page's raster: reading it all would stall the frame it arrives in).
+    static constexpr int64_t coverageMaxPixels = 512 * 512;
     const RowCoverage* Coverage(const Texture& texture, int level = 0);
     // A render texture's pixels, made (cleared) at its size on first use; `fresh` is set then.
     Bitmap* Target(const RenderTexture& texture, bool* fresh = nullptr);

@@ -382,7 +382,8 @@ TEST(Rasterizer, BandsDrawWhatTheirTwoTrianglesDraw) {
 // holds its centre, translucent texels blend over what is there and clear ones leave it.
 // Blended rows are worked out several pixels at a time: every pixel must be what blending it alone
 // gives (and, untinted, source-over), whatever mix of clear, opaque and translucent texels and
-// whatever lies below.
+// whatever lies below; and the same again when the clear parts of each row (RowCoverage) are
+// passed by.
 TEST(Rasterizer, BlendedRowsMatchBlendingPixelByPixel) {
     std::mt19937 rng(11);
     std::uniform_int_distribution<int> byte(0, 255);
@@ -390,18 +391,23 @@ TEST(Rasterizer, BlendedRowsMatchBlendingPixelByPixel) {
         return Raster::Premultiply(
             {uint8_t(byte(rng)), uint8_t(byte(rng)), uint8_t(byte(rng)), uint8_t(alpha)});
     };
-    const int w = 61, h = 6;
+    const int w = 61, h = 9;
     Bitmap tex, dest;
     tex.Resize(w, h);
     dest.Resize(w, h);
     for (int y = 0; y < h; ++y)
         for (int x = 0; x < w; ++x) {
-            // Runs of clear, opaque, translucent and mixed texels, four and eight long.
+            // Runs of clear, opaque, translucent and mixed texels, four and eight long; below, a
+            // ring's rows: clear at both ends and for 28 texels in the middle.
             const int run = (x / (y < 3 ? 4 : 8) + y) % 4;
-            const int alpha = run == 0 ? 0 : run == 1 ? 255 : run == 2 ? 1 + byte(rng) % 254 : byte(rng);
+            int alpha = run == 0 ? 0 : run == 1 ? 255 : run == 2 ? 1 + byte(rng) % 254 : byte(rng);
+            if (y >= 6) alpha = x < 5 + y - 6 || (x >= 13 && x < 41) || x >= 56 ? 0 : byte(rng);
             tex.Row(y)[x] = premultiplied(alpha);
             dest.Row(y)[x] = premultiplied(y % 2 ? 255 : byte(rng));
         }
+    const RowCoverage coverage = RowCoverage::Of(tex);
+    ASSERT_EQ(coverage.rows[7].holeFrom, 13);
+    ASSERT_EQ(coverage.rows[7].holeTo, 41);
     for (Color32 tint : {Color32{255, 255, 255, 255}, Color32{200, 90, 255, 170}}) {
         Raster::ImageDraw how;
         how.tint = tint;
@@ -418,6 +424,15 @@ TEST(Rasterizer, BlendedRowsMatchBlendingPixelByPixel) {
                     ASSERT_EQ(rows.Row(y)[x], Raster::Over(tex.Row(y)[x], dest.Row(y)[x])) << x << ", " << y;
                 }
             }
+        // With the coverage, whole and from a few texels in (the clip and the source both cut).
+        for (int shift : {0, 7}) {
+            Bitmap plain = dest, covered = dest;
+            Raster::DrawImage(plain, {3, 0, w - 10, h}, tex, shift, 0, 1, 1, how);
+            how.coverage = &coverage;
+            Raster::DrawImage(covered, {3, 0, w - 10, h}, tex, shift, 0, 1, 1, how);
+            how.coverage = nullptr;
+            ASSERT_EQ(plain.pixels, covered.pixels) << int(tint.a) << ", from " << shift;
+        }
     }
 }
 
