@@ -125,9 +125,10 @@ void PageRaster::OnPreRender() {
     // Back at (or below) the size first shown: the base raster's masks again (the parts never
     // stopped drawing it there). The sharper one stays as the parts' detail while the page is
     // shown: the magnifier comes and goes with every stroke, and making it anew each time would
-    // leave the lens soft for its first moments and redraw its picture twice a stroke.
+    // leave the lens soft for its first moments and redraw its picture twice a stroke. One under
+    // way goes on for the same reason: a stroke is often over before the raster is done, and
+    // dropping it then made it again at every stroke, never to be finished.
     if (shown <= base->scale * kTolerance) {
-        job.reset();
         Show(base);
         return;
     }

@@ -388,6 +388,27 @@ TEST_F(PageRasterTest, ZoomingInRasterisesSharperOnlyWhenNeededAndHitsStayExact)
     camera->orthographicSize = 24;
     engine.Step(1 / 60.f);
 
+    // Back to the first size while a sharper raster is being made (the magnifier hidden as a
+    // short stroke ends): it is made all the same and kept, so the next stroke need not start it
+    // again.
+    root->SetActive(false);
+    root->SetActive(true);
+    engine.Step(1 / 60.f);
+    camera->orthographicSize = 8;
+    engine.Step(1 / 60.f);
+    EXPECT_TRUE(raster->Upgrading());
+    camera->orthographicSize = 24;
+    engine.Step(1 / 60.f);
+    EXPECT_EQ(raster->RasterScale(), first);
+    StepUntilSharp(raster);
+    ASSERT_TRUE(Part(root, "sky")->detailSprite) << "the sharper raster is the parts' detail";
+    camera->orthographicSize = 8;
+    engine.Step(1 / 60.f);
+    EXPECT_FALSE(raster->Upgrading()) << "nothing made again";
+    EXPECT_NEAR(raster->RasterScale(), first * 3 * 1.1, 1e-3);
+    camera->orthographicSize = 24;
+    engine.Step(1 / 60.f);
+
     // Hidden while a sharper raster is being made: it is dropped, and nothing is left behind.
     camera->orthographicSize = 2;
     engine.Step(1 / 60.f);
