@@ -7,7 +7,9 @@
 //   skipped before any set-up. Vertex colours are straight alpha and interpolate across the
 //   triangle (the line feathers that anti-alias edges are such alpha ramps); a texture is
 //   sampled nearest or bilinear (premultiplied, edges clamped) and multiplied by the colour.
-//   The result is composited source-over in premultiplied alpha.
+//   The result is composited source-over in premultiplied alpha. Two triangles a b c, a c d
+//   making a level band (a shape cut into strips, a round picture) are drawn as one, a span a
+//   row, with the same pixels.
 // - Every pixel's value is computed from the triangle alone, never from where a span starts, so
 //   drawing clipped to any rectangle gives the same pixels as drawing whole (damage tracking
 //   relies on it).
@@ -15,6 +17,8 @@
 //   non-zero rule, so a shape that overlaps itself is blended once per pixel. Coverage is
 //   integer arithmetic from the polygon alone: clipped drawing equals whole drawing here too.
 // - ScaledCopy: one bilinear copy of a bitmap region onto another (the picture cache on screen).
+// - RowCoverage: where each row of a picture holds anything, so blended rows pass its clear
+//   parts by.
 #pragma once
 
 #include <cstdint>
