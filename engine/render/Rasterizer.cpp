@@ -802,15 +802,6 @@ void Fill(Bitmap& bitmap, const RectInt& rect, uint32_t argb) {
         std::fill(bitmap.Row(y) + x0, bitmap.Row(y) + std::max(x0, x1), argb);
 }
 
-void CopyRect(Bitmap& dest, const Bitmap& source, const RectInt& rect) {
-    int x0 = std::max(rect.x, 0), y0 = std::max(rect.y, 0);
-    int x1 = std::min({rect.x + rect.width, dest.width, source.width});
-    int y1 = std::min({rect.y + rect.height, dest.height, source.height});
-    if (x0 >= x1) return;
-    for (int y = y0; y < y1; ++y)
-        std::memcpy(dest.Row(y) + x0, source.Row(y) + x0, size_t(x1 - x0) * sizeof(uint32_t));
-}
-
 namespace {
 
 // Whether a b c, a c d form a Band that draws as the two triangles do: a b and c d level, the

@@ -84,9 +84,6 @@ uint32_t Over(uint32_t src, uint32_t dst);
 // Sets every pixel of `rect` (clipped to the bitmap) to `argb`.
 void Fill(Bitmap& bitmap, const RectInt& rect, uint32_t argb);
 
-// Copies `rect` of `source` to the same pixels of `dest` (clipped to both).
-void CopyRect(Bitmap& dest, const Bitmap& source, const RectInt& rect);
-
 // Triangles given by `indexCount` indices into `vertices`, clipped to `clip`. Without a texture
 // (or with an empty one) the vertex colours are drawn.
 void DrawTriangles(Bitmap& bitmap, const RectInt& clip, const RasterVertex* vertices, const int* indices,

@@ -824,7 +824,7 @@ struct RenderSystem::Impl {
                     below.Mark(tile.rect, fresh);
                 }
                 stats.dirtyPixels += int64_t(clip.width) * clip.height;
-                Raster::CopyRect(tile.pixels, below.pixels, local(tile, clip));
+                Raster::ScaledCopy(tile.pixels, local(tile, clip), below.pixels, 0, 0, 1, 1, false);
                 draw(tile, tile.pixels, clip, &lowest, nullptr);
             },
             t.cacheDrawn);

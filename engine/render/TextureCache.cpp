@@ -26,9 +26,8 @@ const std::vector<uint64_t>& TextureCache::FreeReleased() {
     return freed;
 }
 
-const Bitmap* TextureCache::Pixels(const Texture& texture, int level) {
-    if (texture.width() <= 0 || texture.height() <= 0) return nullptr;
-    if (texture.IsRenderTexture()) return Target(static_cast<const RenderTexture&>(texture));
+TextureCache::Level* TextureCache::LevelOf(const Texture& texture, int level) {
+    if (texture.width() <= 0 || texture.height() <= 0 || texture.IsRenderTexture()) return nullptr;
     const auto& t2d = static_cast<const Texture2D&>(texture);
     level = std::clamp(level, 0, t2d.mipmaps ? t2d.MipLevelCount() - 1 : 0);
     Entry& e = entries[texture.id()];
@@ -39,20 +38,24 @@ const Bitmap* TextureCache::Pixels(const Texture& texture, int level) {
         l.bitmap.FromImage(img);
         l.version = t2d.version();
     }
-    return l.bitmap.Empty() ? nullptr : &l.bitmap;
+    return l.bitmap.Empty() ? nullptr : &l;
+}
+
+const Bitmap* TextureCache::Pixels(const Texture& texture, int level) {
+    if (texture.IsRenderTexture() && texture.width() > 0 && texture.height() > 0)
+        return Target(static_cast<const RenderTexture&>(texture));
+    const Level* l = LevelOf(texture, level);
+    return l ? &l->bitmap : nullptr;
 }
 
 const RowCoverage* TextureCache::Coverage(const Texture& texture, int level) {
-    const Bitmap* pixels = texture.IsRenderTexture() ? nullptr : Pixels(texture, level);
-    if (!pixels || int64_t(pixels->width) * pixels->height > coverageMaxPixels) return nullptr;
-    const auto& t2d = static_cast<const Texture2D&>(texture);
-    level = std::clamp(level, 0, t2d.mipmaps ? t2d.MipLevelCount() - 1 : 0);
-    Level& l = entries[texture.id()].levels[size_t(level)];
-    if (l.coverageVersion != l.version) {
-        l.coverage = RowCoverage::Of(l.bitmap);
-        l.coverageVersion = l.version;
+    Level* l = LevelOf(texture, level);
+    if (!l || int64_t(l->bitmap.width) * l->bitmap.height > coverageMaxPixels) return nullptr;
+    if (l->coverageVersion != l->version) {
+        l->coverage = RowCoverage::Of(l->bitmap);
+        l->coverageVersion = l->version;
     }
-    return &l.coverage;
+    return &l->coverage;
 }
 
 Bitmap* TextureCache::Target(const RenderTexture& texture, bool* fresh) {

@@ -45,6 +45,8 @@ class TextureCache {
         std::vector<Level> levels; // index = mip level
         bool target = false;
     };
+    // A Texture2D level, converted when its texture changed; null when empty.
+    Level* LevelOf(const Texture& texture, int level);
     static void OnReleased(uint64_t id, void* user);
     std::unordered_map<uint64_t, Entry> entries;
     std::vector<uint64_t> released, freed;
