@@ -48,11 +48,12 @@ class DamageTracker {
             Add(p.box);
     }
     // Marks what differs between an owner's pieces of last frame and of this frame; `changed` is
-    // called with each piece whose box was marked (old and new).
+    // called with each piece and the box marked for it (old and new; of an extended piece, only
+    // what it gained or lost).
     template <class Piece, class Changed>
     void Compare(const std::vector<Piece>& before, const std::vector<Piece>& after, Changed&& changed);
     template <class Piece> void Compare(const std::vector<Piece>& before, const std::vector<Piece>& after) {
-        Compare(before, after, [](const Piece&) {});
+        Compare(before, after, [](const Piece&, const RectInt&) {});
     }
 
     // Joins overlapping boxes; many scattered boxes become one.
@@ -73,19 +74,25 @@ class DamageTracker {
 template <class Piece, class Changed>
 void DamageTracker::Compare(const std::vector<Piece>& before, const std::vector<Piece>& after,
                             Changed&& changed) {
-    auto mark = [&](const Piece& p) {
-        Add(p.box);
-        changed(p);
+    auto mark = [&](const Piece& p, const RectInt& box) {
+        Add(box);
+        changed(p, box);
+    };
+    auto differ = [&](const Piece& old, const Piece& now) {
+        if (old.hash == now.hash && old.box == now.box) return;
+        if (now.extended) {
+            mark(now, now.added); // what it had is drawn as it was
+            return;
+        }
+        mark(old, old.box);
+        mark(now, now.box);
     };
     bool sameSubs = before.size() == after.size();
     for (size_t i = 0; sameSubs && i < before.size(); ++i)
         sameSubs = before[i].sub == after[i].sub;
     if (sameSubs) {
         for (size_t i = 0; i < before.size(); ++i)
-            if (before[i].hash != after[i].hash || !(before[i].box == after[i].box)) {
-                mark(before[i]);
-                mark(after[i]);
-            }
+            differ(before[i], after[i]);
         return;
     }
     scratch.clear();
@@ -95,18 +102,14 @@ void DamageTracker::Compare(const std::vector<Piece>& before, const std::vector<
     for (const Piece& p : after) {
         auto it = scratch.find(p.sub);
         if (it == scratch.end()) {
-            mark(p);
+            mark(p, p.box);
             continue;
         }
-        const Piece& old = before[it->second];
-        if (old.hash != p.hash || !(old.box == p.box)) {
-            mark(old);
-            mark(p);
-        }
+        differ(before[it->second], p);
         scratch.erase(it);
     }
     for (auto& [sub, i] : scratch)
-        mark(before[i]);
+        mark(before[i], before[i].box);
 }
 
 } // namespace Korvane::Engine

@@ -164,6 +164,16 @@ void PieceBuilder::MakePieces(OwnerCache& o, int first, int end, const Piece& pr
                std::memcmp(&o.vertices[sameVertices], &lastVertices[sameVertices], sizeof(RasterVertex)) == 0)
             ++sameVertices;
     }
+    // The first index in [from, to) not drawn as last frame (`to` when none): its index, and the
+    // vertex it refers to, unchanged.
+    const size_t keptIndices = kept ? kept->indices : lastIndices.size();
+    auto firstChanged = [&](int from, int to) {
+        for (int i = from; i < to; ++i)
+            if (size_t(i) >= keptIndices || !(kept || o.indices[size_t(i)] == lastIndices[size_t(i)]) ||
+                size_t(o.indices[size_t(i)]) >= sameVertices)
+                return i;
+        return to;
+    };
     size_t oldAt = 0;
     for (int start = first; start < end;) {
         int stop = std::min(end, start + perPiece);
@@ -172,22 +182,44 @@ void PieceBuilder::MakePieces(OwnerCache& o, int first, int end, const Piece& pr
         p.key.sub = p.sub;
         p.firstIndex = start;
         p.indexCount = stop - start;
-        if (before && size_t(stop) <= (kept ? kept->indices : lastIndices.size())) {
+        // Last frame's piece of this sub drawn the same up to `from`: only its triangles from there
+        // on and this one's differ.
+        int from = start;
+        BoxBuilder changed;
+        if (before) {
             while (oldAt < before->size() && (*before)[oldAt].sub < p.sub)
                 ++oldAt;
             const Piece* old = oldAt < before->size() ? &(*before)[oldAt] : nullptr;
-            bool same = old && old->sub == p.sub && old->firstIndex == start &&
-                        old->indexCount == p.indexCount && old->mipLevel == p.mipLevel &&
-                        old->clipped == p.clipped && old->clip == p.clip;
-            for (int i = start; same && i < stop; ++i)
-                same = (kept || o.indices[size_t(i)] == lastIndices[size_t(i)]) &&
-                       size_t(o.indices[size_t(i)]) < sameVertices;
-            if (same) {
-                p.box = old->box;
-                p.hash = old->hash;
-                out.push_back(p);
-                start = stop;
-                continue;
+            if (old && old->sub == p.sub && old->firstIndex == start && old->mipLevel == p.mipLevel &&
+                old->clipped == p.clipped && old->clip == p.clip && old->imageRect == p.imageRect) {
+                const int oldStop = start + old->indexCount;
+                from = firstChanged(start, std::min(stop, oldStop));
+                if (from == stop && oldStop == stop) {
+                    p.box = old->box;
+                    p.hash = old->hash;
+                    out.push_back(p);
+                    start = stop;
+                    continue;
+                }
+                if (from < oldStop) {
+                    // Where last frame's triangles from `from` on lay. Of a growing stroke only
+                    // those past its kept prefix are known (in `kept`), so one changed within
+                    // the prefix (a kept index to a vertex made anew) redraws the piece whole.
+                    if (!kept) {
+                        for (int i = from; i < oldStop && from > start; ++i) {
+                            const size_t at = size_t(i) < lastIndices.size() ? size_t(lastIndices[size_t(i)])
+                                                                             : lastVertices.size();
+                            if (at >= lastVertices.size())
+                                from = start;
+                            else
+                                changed.Add(lastVertices[at]);
+                        }
+                    } else if (size_t(from) < kept->indices) {
+                        from = start;
+                    } else {
+                        changed = {kept->minX, kept->minY, kept->maxX, kept->maxY};
+                    }
+                }
             }
         }
         BoxBuilder box;
@@ -195,6 +227,7 @@ void PieceBuilder::MakePieces(OwnerCache& o, int first, int end, const Piece& pr
         for (int i = start; i < stop; ++i) {
             const RasterVertex& v = o.vertices[size_t(o.indices[size_t(i)])];
             box.Add(v);
+            if (i >= from) changed.Add(v);
             h.Vertex(v);
         }
         HashTexture(h, p.texture);
@@ -204,9 +237,15 @@ void PieceBuilder::MakePieces(OwnerCache& o, int first, int end, const Piece& pr
         h.U64(p.key.serial);
         h.Word(p.clipped ? 1u : 0u);
         if (p.clipped) h.Rect(p.clip);
-        p.box = box.Box(p.layer ? RenderLayers::Unlimited() : limit);
+        const RectInt& within = p.layer ? RenderLayers::Unlimited() : limit;
+        p.box = box.Box(within);
         if (p.clipped) p.box = IntersectRect(p.box, p.clip);
         p.hash = h.h;
+        if (from > start) {
+            p.extended = true;
+            p.added = changed.Box(within);
+            if (p.clipped) p.added = IntersectRect(p.added, p.clip);
+        }
         if (!p.box.Empty()) out.push_back(p);
         start = stop;
     }
@@ -343,10 +382,13 @@ bool PieceBuilder::LinePieces(const LineRenderer& lr, OwnerCache& o, const Camer
         lastIndices.swap(o.indices);
     }
     o.lineMeshSerial = mesh.serial;
+    KeptPrefix kept{fromVertex, fromTriangle ? size_t(o.lineTriangleEnds[fromTriangle - 1]) : 0};
+    if (incremental)
+        for (size_t i = kept.indices; i < o.indices.size(); ++i)
+            if (size_t(o.indices[i]) < o.vertices.size()) kept.Add(o.vertices[size_t(o.indices[i])]);
     o.vertices.resize(fromVertex);
-    o.indices.resize(fromTriangle ? size_t(o.lineTriangleEnds[fromTriangle - 1]) : 0);
+    o.indices.resize(kept.indices);
     o.lineTriangleEnds.resize(fromTriangle);
-    const KeptPrefix kept{fromVertex, o.indices.size()};
     Color tint = cur.materialColor;
     o.vertices.reserve(mesh.vertices.size());
     for (size_t i = fromVertex; i < mesh.vertices.size(); ++i) {

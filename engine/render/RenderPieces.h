@@ -11,6 +11,7 @@
 // drawn a row at a time.
 #pragma once
 
+#include <algorithm>
 #include <cstdint>
 #include <cstring>
 #include <memory>
@@ -93,6 +94,11 @@ struct Piece {
     bool imageRect = false; // an axis-aligned textured quad (ImageRectCorner): drawn a row at a time
     const CachedLayer* layer = nullptr;  // the cached layer it goes into; valid for the current frame only
     const Bitmap* layerPixels = nullptr; // a layer's picture, copied to `box` (RenderLayers)
+    // Last frame's piece of this sub drawn the same up to some triangle: only `added`, the box of
+    // last frame's and this frame's triangles from there on, looks different (a growing stroke's
+    // last piece).
+    bool extended = false;
+    RectInt added;
 };
 
 // The owner vertex at corner k (0..3, in order around) of an imageRect piece: its six indices are
@@ -208,10 +214,17 @@ class PieceBuilder {
     // indices (a growing stroke's).
     struct KeptPrefix {
         size_t vertices = 0, indices = 0;
+        // Where last frame's triangles past the prefix lay (target pixels).
+        float minX = 1e30f, minY = 1e30f, maxX = -1e30f, maxY = -1e30f;
+        void Add(const RasterVertex& v) {
+            minX = std::min(minX, v.x), minY = std::min(minY, v.y);
+            maxX = std::max(maxX, v.x), maxY = std::max(maxY, v.y);
+        }
     };
     // `before`: the owner's pieces of last frame, drawn with the same texture, order and limit from
     // lastVertices / lastIndices, or from the vertices and indices `kept` says are unchanged; a
-    // piece whose triangles are unchanged keeps its box and hash.
+    // piece whose triangles are unchanged keeps its box and hash; one whose leading triangles are
+    // is marked extended, with the box of last frame's and this frame's triangles after them.
     void MakePieces(OwnerCache& o, int first, int end, const Piece& proto, const RectInt& limit,
                     std::vector<Piece>& out, bool split, const std::vector<Piece>* before = nullptr,
                     const KeptPrefix* kept = nullptr);

@@ -398,20 +398,21 @@ struct RenderSystem::Impl {
     }
 
     // A cache level notes what changed where, so its tiles can keep what lies below (ComposeCache).
-    static void NoteChange(TargetFrame& tf, const Piece& p) {
+    static void NoteChange(TargetFrame& tf, const Piece& p, const RectInt& box) {
         if (!tf.changesKnown) return;
         if (tf.changes.size() >= 256) {
             tf.changesKnown = false; // many changes: plain redraws
             tf.changes.clear();
             return;
         }
-        tf.changes.push_back({p.box, DrawKey(p)});
+        tf.changes.push_back({box, DrawKey(p)});
     }
 
     void Refresh(TargetFrame& tf, OwnerCache& o, bool changed) {
         if (changed && !tf.full) {
             if (tf.cacheOf)
-                tf.damage.Compare(o.pieces, scratchPieces, [&](const Piece& p) { NoteChange(tf, p); });
+                tf.damage.Compare(o.pieces, scratchPieces,
+                                  [&](const Piece& p, const RectInt& box) { NoteChange(tf, p, box); });
             else
                 tf.damage.Compare(o.pieces, scratchPieces);
         }
@@ -424,7 +425,7 @@ struct RenderSystem::Impl {
         tf.damage.AddAll(o.pieces);
         if (tf.cacheOf)
             for (const Piece& p : o.pieces)
-                NoteChange(tf, p);
+                NoteChange(tf, p, p.box);
     }
 
     // Builds (or confirms) a renderer's pieces in one camera's owners; false when the camera does

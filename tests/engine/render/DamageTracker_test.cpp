@@ -10,6 +10,10 @@ struct P {
     uint64_t sub = 0;
     uint64_t hash = 0;
     RectInt box;
+    bool extended = false; // last frame's with triangles added: only `added` differs
+    RectInt added;
+    P(uint64_t sub, uint64_t hash, RectInt box, bool extended = false, RectInt added = {})
+        : sub(sub), hash(hash), box(box), extended(extended), added(added) {}
 };
 
 int64_t Area(const DamageTracker& d) {
@@ -38,6 +42,12 @@ TEST(DamageTracker, MarksWhatAppearedVanishedOrChanged) {
         {"a piece vanished", {{1, 7, a}, {3, 5, c}}, {{1, 7, a}}, 100},
         {"same pieces, another order", {{1, 7, a}, {2, 8, b}}, {{2, 8, b}, {1, 7, a}}, 0},
         {"replaced under another key", {{1, 7, a}}, {{4, 7, a}}, 100},
+        // Triangles added after its own: only their box.
+        {"a piece grew", {{1, 7, a}, {2, 8, b}}, {{1, 7, a}, {2, 9, {20, 0, 30, 10}, true, c}}, 100},
+        {"a piece grew, another order",
+         {{1, 7, a}, {2, 8, b}},
+         {{2, 9, {20, 0, 30, 10}, true, c}, {1, 7, a}},
+         100},
     };
     for (const Case& k : cases) {
         DamageTracker d;

@@ -209,6 +209,48 @@ struct Twins {
     }
 };
 
+// A textured stroke drawn a point at a time, as a crayon is, straight and through the picture cache:
+// each frame matches a full redraw, and only what changed at its end is redrawn, not the whole
+// of its last piece. Now and then its end point moves or is taken back (what a smoothed stroke
+// does), so triangles it drew last frame go too.
+TEST(RenderSystem, GrowingTexturedStrokeRedrawsWhatChangedAndMatchesAFullRedraw) {
+    for (bool cached : {false, true}) {
+        Twins t(320, 200); // 20 pixels per unit
+        Camera* cam = MakeCamera(5);
+        if (cached) {
+            cam->pictureCache.enabled = true;
+            cam->pictureCache.worldRect = {-8, -5, 16, 10};
+            cam->pictureCache.pixelsPerUnit = 30;
+        }
+        auto grain = Texture2D::Create(8, 8);
+        for (int y = 0; y < 8; ++y)
+            for (int x = 0; x < 8; ++x)
+                grain->SetPixel32(
+                    x, y, {uint8_t(200 - x * 9), uint8_t(60 + y * 20), 90, uint8_t(150 + (x ^ y) * 13)});
+        grain->Apply();
+        auto mat = Material::Create(Shader::Find("Sprites/Default"));
+        mat->mainTexture = grain;
+        auto at = [](int i) { return Vector3(-6.5f + i * 0.06f, std::sin(i * 0.05f) * 3.0f, 0); };
+        LineRenderer* lr = MakeLine({at(0), at(1)}, 0.5f, {0.9f, 0.3f, 0.2f, 1}, 4);
+        lr->numCornerVertices = 2;
+        lr->material = mat;
+        lr->textureMode = LineTextureMode::Tile;
+        int64_t most = 0;
+        for (int i = 2; i < 200; ++i) {
+            lr->AddPosition(at(i));
+            if (i % 7 == 0) lr->SetPosition(lr->positionCount() - 1, at(i) + Vector3(0.05f, 0.1f, 0));
+            if (i % 11 == 0) lr->SetPositionCount(lr->positionCount() - 3); // taken back
+            std::string diff = t.StepAndCompare();
+            ASSERT_TRUE(diff.empty()) << (cached ? "cached, " : "") << "point " << i << ": " << diff;
+            const bool grown = i % 7 > 1 && i % 11 > 1; // a point added to a stroke only growing
+            if (i > 20 && grown) most = std::max(most, t.damaged->LastFrameStats().dirtyPixels);
+        }
+        // A point is about a pixel further on, the stroke 10 pixels wide (15 in the cache).
+        // Its whole last piece, as before: 726 and 2668.
+        EXPECT_LT(most, cached ? 2200 : 600) << (cached ? "cached" : "straight");
+    }
+}
+
 // Scaled, unrotated pictures (sprites, textured lines, UI images) partly covered by a redrawn box:
 // the redrawn part must match exactly. SDL's software renderer turns some textured quads into a
 // scaled blit, which samples differently when clipped; the render system keeps it from doing so.
