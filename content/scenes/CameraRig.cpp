@@ -33,7 +33,9 @@ using UI::RectTransform;
 namespace {
 
 constexpr int kUILayer = 5;
-constexpr float kButtonSize = 64, kButtonGap = 12, kLensSize = 180, kInset = 16;
+constexpr float kButtonSize = 64, kButtonGap = 12, kInset = 16;
+// The lens's picture; its rim's ring is 180 across, centred kInset + 90 from the corner.
+constexpr float kLensSize = 168, kLensInset = kInset + (180 - kLensSize) / 2;
 
 std::shared_ptr<Sprite> SvgSprite(const std::string& key, const std::function<Image(std::string*)>& draw) {
     static std::map<std::string, std::shared_ptr<Sprite>> cache;
@@ -184,7 +186,7 @@ CameraRig BuildCameraRig(Camera* mainCamera, GameObject* canvas, GameObject* dra
 
     // The magnifier: a round picture with a rim near the top-left corner of the drawing.
     GameObject* lensObject =
-        UIObject("CursorZoomOutput", over, {0, 1}, {kInset, -kInset}, {kLensSize, kLensSize});
+        UIObject("CursorZoomOutput", over, {0, 1}, {kLensInset, -kLensInset}, {kLensSize, kLensSize});
     auto* output = lensObject->AddComponent<UI::RawImage>();
     output->raycastTarget = false;
     output->ellipseSegments = 64;

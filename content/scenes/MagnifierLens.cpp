@@ -1,6 +1,7 @@
 #include "content/scenes/MagnifierLens.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstdio>
 #include <map>
@@ -22,16 +23,17 @@ using namespace Korvane::Engine;
 
 namespace {
 
-// The rim at `width` x `height` pixels for a lens `lensWidth` x `lensHeight` pixels in its middle:
+// The rim at `width` x `height` pixels for a ring `ringWidth` x `ringHeight` pixels in its middle:
 // a dark ring with a light inner edge and a highlight, and a soft shadow down-right of the lens,
 // only outside it (the rim is drawn over the picture). One per size, kept.
-std::shared_ptr<Sprite> RimSprite(int width, int height, float lensWidth, float lensHeight) {
-    static std::map<std::pair<int, int>, std::shared_ptr<Sprite>> made;
-    const auto key = std::make_pair(width, height);
+std::shared_ptr<Sprite> RimSprite(int width, int height, float ringWidth, float ringHeight) {
+    static std::map<std::array<int, 4>, std::shared_ptr<Sprite>> made;
+    const std::array<int, 4> key{width, height, int(std::lround(ringWidth * 16)),
+                                 int(std::lround(ringHeight * 16))};
     if (auto it = made.find(key); it != made.end()) return it->second;
     // Drawn in a 256-unit lens box; the margin around it in the same units.
-    const float mx = 128 * (float(width) - lensWidth) / lensWidth,
-                my = 128 * (float(height) - lensHeight) / lensHeight;
+    const float mx = 128 * (float(width) - ringWidth) / ringWidth,
+                my = 128 * (float(height) - ringHeight) / ringHeight;
     char svg[1400];
     std::snprintf(
         svg, sizeof svg,
@@ -118,7 +120,7 @@ void MagnifierLens::FitRim(int width, int height) {
     rimHeight = rimH;
     // Exactly the pixels drawn, so the rim lands pixel for pixel.
     rect->SetSizeDelta({float(rimW) / perUnitX, float(rimH) / perUnitY});
-    image->sprite = RimSprite(rimW, rimH, float(width), float(height));
+    image->sprite = RimSprite(rimW, rimH, float(width) * ringScale, float(height) * ringScale);
 }
 
 } // namespace Korvane::Crellune::Logic

@@ -9,7 +9,9 @@
 // The texture lands on the screen pixel for pixel, so it is sampled without filtering; the `rim`
 // image (a ring with a drop shadow outside it, `rimMargin` canvas units past the output on each
 // side) is drawn for the size it has on screen too, for the same reason: a moving lens redraws its
-// square on every frame, and filtered sampling is what would cost most there.
+// square on every frame, and filtered sampling is what would cost most there. The ring is
+// `ringScale` times the output across, so the picture's edge lies under its dark band: what the
+// ring would hide is neither copied into the texture nor drawn and redrawn on the screen.
 #pragma once
 
 #include "engine/core/Object.h"
@@ -32,7 +34,8 @@ class MagnifierLens final : public Engine::Behaviour {
     Engine::Ref<Engine::UI::Image> rim;
     Engine::Ref<Engine::Camera> view;
     float magnification = 2;
-    float rimMargin = 8;
+    float rimMargin = 14;
+    float ringScale = 180.0f / 168.0f;
 
     void LateUpdate() override;
 
