@@ -7,6 +7,10 @@
 #if defined(__SSE2__)
 #include <emmintrin.h>
 #endif
+#if defined(__x86_64__) && (defined(__GNUC__) || defined(__clang__))
+#include <immintrin.h>
+#define CRELLUNE_AVX2_ROWS 1
+#endif
 
 namespace Korvane::Engine {
 
@@ -207,11 +211,50 @@ inline __m128i Over4(__m128i c, __m128i d) {
 }
 #endif
 
+#if defined(CRELLUNE_AVX2_ROWS)
+// Over4 eight pixels at a time, on processors that have AVX2 (the same sums: the unpacking and
+// packing work within each half as Over4 does within its four pixels).
+__attribute__((target("avx2"))) inline __m256i Over8(__m256i c, __m256i d) {
+    const __m256i zero = _mm256_setzero_si256(), half = _mm256_set1_epi16(128);
+    const __m256i k = _mm256_xor_si256(_mm256_srli_epi32(c, 24), _mm256_set1_epi32(255)); // 255 - a
+    const __m256i k2 = _mm256_or_si256(k, _mm256_slli_epi32(k, 16));
+    auto scale = [&](__m256i channels, __m256i factor) __attribute__((target("avx2"))) {
+        const __m256i x = _mm256_mullo_epi16(channels, factor);
+        return _mm256_srli_epi16(_mm256_add_epi16(_mm256_add_epi16(x, half), _mm256_srli_epi16(x, 8)), 8);
+    };
+    const __m256i lo = scale(_mm256_unpacklo_epi8(d, zero), _mm256_unpacklo_epi32(k2, k2));
+    const __m256i hi = scale(_mm256_unpackhi_epi8(d, zero), _mm256_unpackhi_epi32(k2, k2));
+    return _mm256_add_epi32(c, _mm256_packus_epi16(lo, hi));
+}
+
+// Untinted texels source-over onto a row, eight at a time; returns how many it did.
+__attribute__((target("avx2"))) int OverRowAvx2(uint32_t* out, const uint32_t* src, int n) {
+    const __m256i alpha = _mm256_set1_epi32(int(0xFF000000u));
+    int i = 0;
+    for (; i + 8 <= n; i += 8) {
+        const __m256i c = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(src + i));
+        if (_mm256_testz_si256(c, c)) continue; // all clear
+        __m256i* o = reinterpret_cast<__m256i*>(out + i);
+        if (_mm256_movemask_epi8(_mm256_cmpeq_epi32(_mm256_and_si256(c, alpha), alpha)) == -1) {
+            _mm256_storeu_si256(o, c); // all opaque
+            continue;
+        }
+        _mm256_storeu_si256(o, Over8(c, _mm256_loadu_si256(o)));
+    }
+    return i;
+}
+
+const bool hasAvx2 = __builtin_cpu_supports("avx2");
+#endif
+
 // Texels (premultiplied) times the tint, source-over onto a row: clear texels (a ring's inside, a
 // sticker's corners) leave the pixels as they are, opaque ones replace them (c + Scale(d, 255 - a)
 // is d for a clear texel and c for an opaque one, as Over gives).
 void OverRow(uint32_t* out, const uint32_t* src, int n, const Tint& tint) {
     int i = 0;
+#if defined(CRELLUNE_AVX2_ROWS)
+    if (tint.white && hasAvx2) i = OverRowAvx2(out, src, n);
+#endif
 #if defined(__SSE2__)
     if (tint.white) {
         // Runs of eight clear or eight opaque texels (most of a picture) are skipped or copied
