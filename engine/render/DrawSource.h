@@ -90,12 +90,18 @@ class DrawContext {
     };
     DrawContext(Camera* camera, int width, int height);
     void Reset(Camera* camera, int width, int height);
+    // The render pass drawing: a new number for every frame a render system draws, the same for
+    // all its targets (0 outside one). Nothing in the scene changes within a pass, so what a
+    // source works out regardless of the target can be kept for the pass's other targets.
+    uint64_t Pass() const { return pass; }
+    void SetPass(uint64_t serial) { pass = serial; }
     const std::vector<Item>& Items() const { return items; }
     const std::vector<DrawVertex>& Vertices() const { return vertices; }
     const std::vector<int>& Indices() const { return indices; }
 
   private:
     Camera* cam = nullptr;
+    uint64_t pass = 0;
     bool mapped = false;
     float map[4] = {1, 0, -1, 0};
     int targetWidth = 0, targetHeight = 0;

@@ -202,6 +202,9 @@ class PieceBuilder {
     void SourcePieces(DrawSource& src, OwnerCache& o, Camera* cam, int tw, int th, const RectInt& limit,
                       const Mapping* mapping, std::vector<Piece>& out);
 
+    // The render pass the sources are collected in (DrawContext::Pass).
+    void SetPass(uint64_t pass) { context.SetPass(pass); }
+
   private:
     // `ends` (when given) gets the owner's index count after each of `tris`' triangles.
     int AppendTriangles(OwnerCache& o, std::span<const int> tris, int vertexBase, const Texture* texture,

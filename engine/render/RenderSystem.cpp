@@ -871,6 +871,8 @@ void RenderSystem::Render() {
     stats = {};
     if (!device) return;
     Impl& m = *impl;
+    static uint64_t passes = 0; // across render systems: each pass its own number
+    m.builder.SetPass(++passes);
     m.forceFull = forceFullRedraw;
     bool screenFull = m.BeginFrame();
     m.GatherTargets();
@@ -899,6 +901,7 @@ void RenderSystem::Render() {
     m.layers.EndFrame(m.frameNumber);
     m.invalidateAll = false;
     m.hasFrame = true;
+    m.builder.SetPass(0);
     Present(screenChanged);
 }
 

@@ -13,9 +13,9 @@
 #include "engine/ui/CanvasWalk.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/GraphicDraw.h"
-#include "engine/ui/Shadow.h"
 #include "engine/ui/LayoutRebuilder.h"
 #include "engine/ui/RectTransform.h"
+#include "engine/ui/Shadow.h"
 
 namespace Korvane::Engine::UI {
 
@@ -52,11 +52,14 @@ std::vector<Canvas*> Canvas::ActiveRootCanvases() {
         Canvas* c = ref.Get();
         if (c->isActiveAndEnabled() && c->isRootCanvas()) out.push_back(c);
     }
-    std::stable_sort(out.begin(), out.end(), [](const Canvas* a, const Canvas* b) { return a->DrawSerial() < b->DrawSerial(); });
+    std::stable_sort(out.begin(), out.end(),
+                     [](const Canvas* a, const Canvas* b) { return a->DrawSerial() < b->DrawSerial(); });
     return out;
 }
 
-std::string Canvas::sortingLayerName() const { return SortingLayer::IDToName(sortingLayerID); }
+std::string Canvas::sortingLayerName() const {
+    return SortingLayer::IDToName(sortingLayerID);
+}
 
 void Canvas::SetSortingLayerName(const std::string& layerName) {
     int id = SortingLayer::NameToID(layerName);
@@ -78,12 +81,15 @@ int Canvas::drawLayer() const {
 
 void Canvas::CollectDrawItems(DrawContext& context) {
     if (!isActiveAndEnabled() || !isRootCanvas()) return;
-    // Behaviours may have changed the layout since the event pass.
-    UpdateRootPlacement();
-    LayoutRebuilder::UpdateTree(transform(), false);
-
-    std::vector<CanvasItem> items;
-    CollectCanvasItems(this, items);
+    if (context.Pass() == 0 || context.Pass() != itemsPass) {
+        // Behaviours may have changed the layout since the event pass.
+        UpdateRootPlacement();
+        LayoutRebuilder::UpdateTree(transform(), false);
+        passItems.clear();
+        CollectCanvasItems(this, passItems);
+        itemsPass = context.Pass();
+    }
+    const std::vector<CanvasItem>& items = passItems;
     if (items.empty()) return;
     Transform* root = transform();
     Vector2 o = context.WorldToTarget(root->TransformPoint({0, 0, 0}));
@@ -120,7 +126,9 @@ void Canvas::ForceUpdateCanvases() {
     }
 }
 
-RectTransform* Canvas::rectTransform() const { return GetComponent<RectTransform>(); }
+RectTransform* Canvas::rectTransform() const {
+    return GetComponent<RectTransform>();
+}
 
 bool Canvas::isRootCanvas() const {
     Transform* t = transform();

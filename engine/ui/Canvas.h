@@ -30,6 +30,7 @@
 #include "engine/core/Math.h"
 #include "engine/render/DrawSource.h"
 #include "engine/scene/Component.h"
+#include "engine/ui/CanvasWalk.h"
 
 namespace Korvane::Engine {
 class Camera;
@@ -43,7 +44,7 @@ enum class RenderMode { ScreenSpaceOverlay, ScreenSpaceCamera, WorldSpace };
 
 class Canvas final : public Behaviour, public DrawSource {
     KORVANE_COMPONENT(Canvas)
-public:
+  public:
     RenderMode renderMode = RenderMode::ScreenSpaceOverlay;
     Ref<Camera> worldCamera;
     // Distance of a camera canvas in front of its camera along the view direction.
@@ -89,6 +90,12 @@ public:
     void OnEnable() override;
     void OnDisable() override;
     void OnDestroy() override;
+
+  private:
+    // The graphics in drawing order, worked out once per render pass (a world canvas is drawn
+    // by every camera and cache level that sees it).
+    uint64_t itemsPass = 0;
+    std::vector<CanvasItem> passItems;
 };
 
 } // namespace Korvane::Engine::UI

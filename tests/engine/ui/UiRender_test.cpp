@@ -336,6 +336,44 @@ TEST_F(UiRenderTest, ACameraCanvasSwitchedToWorldSpaceStaysWhereItWas) {
     EXPECT_EQ(RaycastTopmost({155, 65}).gameObject.Get(), box->gameObject());
 }
 
+// Every camera seeing a world canvas draws it (its graphics are listed once a frame for all of
+// them), and what changes in it shows in each on the next frame.
+TEST_F(UiRenderTest, AWorldCanvasSeenByTwoCamerasShowsItsChangesInBoth) {
+    Camera* cams[2] = {};
+    for (int i = 0; i < 2; ++i) {
+        GameObject* o = GameObject::Create(i ? "Inset Camera" : "Main Camera");
+        if (!i) o->tag = "MainCamera";
+        o->transform()->localPosition = {i ? -12.0f : 0.0f, 0, -10};
+        cams[i] = o->AddComponent<Camera>();
+        cams[i]->orthographicSize = 13;
+        cams[i]->backgroundColor = {0, 0, 0, 1};
+    }
+    cams[1]->depth = 1;
+    cams[1]->rect = {0.5f, 0, 0.5f, 1}; // the right half, looking 12 units further left
+    RectTransform* root = CreateUIObject("World Canvas");
+    root->gameObject()->AddComponent<Canvas>()->renderMode = RenderMode::WorldSpace;
+    root->SetSizeDelta({0, 0});
+    auto box = [&](Color color) {
+        RectTransform* rt =
+            Place(CreateUIObject("Box", root->transform()), {0.5f, 0.5f}, {0.5f, 0.5f}, {-10, 0}, {6, 6});
+        rt->gameObject()->AddComponent<UI::Image>()->color = color;
+        return rt->gameObject();
+    };
+    GameObject* first = box({1, 1, 0, 1});
+    for (Color32 want : {Color32{255, 255, 0, 255}, Color32{0, 255, 255, 255}}) {
+        if (want.r == 0) { // another box in its place
+            first->SetActive(false);
+            box({0, 1, 1, 1});
+        }
+        Step();
+        const auto shot = renderer->CaptureScreen();
+        const int w = shot.Width(), h = shot.Height();
+        const float perUnit = float(h) / 26;
+        EXPECT_EQ(shot.GetPixel(int(w / 2.0f - 10 * perUnit), h / 2), want) << "the main camera";
+        EXPECT_EQ(shot.GetPixel(int(w * 0.75f + 2 * perUnit), h / 2), want) << "the inset";
+    }
+}
+
 TEST_F(UiRenderTest, TextWrapsAtTheWidthOfItsRectangle) {
     RectTransform* root = CreateUIObject("Canvas");
     root->gameObject()->AddComponent<Canvas>();
