@@ -168,6 +168,9 @@ void PieceBuilder::MakePieces(OwnerCache& o, int first, int end, const Piece& pr
     // vertex it refers to, unchanged.
     const size_t keptIndices = kept ? kept->indices : lastIndices.size();
     auto firstChanged = [&](int from, int to) {
+        if (kept && from < to && size_t(to) <= kept->indices && size_t(to) <= o.linePeaks.size() &&
+            size_t(o.linePeaks[size_t(to) - 1]) < sameVertices)
+            return to;
         for (int i = from; i < to; ++i)
             if (size_t(i) >= keptIndices || !(kept || o.indices[size_t(i)] == lastIndices[size_t(i)]) ||
                 size_t(o.indices[size_t(i)]) >= sameVertices)
@@ -406,6 +409,9 @@ bool PieceBuilder::LinePieces(const LineRenderer& lr, OwnerCache& o, const Camer
     }
     int level = AppendTriangles(o, std::span<const int>(mesh.indices).subspan(fromTriangle * 3), 0, tex,
                                 &o.lineTriangleEnds);
+    o.linePeaks.resize(std::min(o.linePeaks.size(), kept.indices));
+    for (size_t i = o.linePeaks.size(); i < o.indices.size(); ++i)
+        o.linePeaks.push_back(std::max(i ? o.linePeaks[i - 1] : -1, o.indices[i]));
     proto.texture = tex;
     proto.mipLevel = level;
     MakePieces(o, 0, int(o.indices.size()), proto, cs.viewport, out, true, keep ? &o.pieces : nullptr,

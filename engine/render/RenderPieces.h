@@ -174,6 +174,9 @@ struct OwnerCache {
     // count after each of the mesh's triangles.
     uint64_t lineMeshSerial = 0;
     std::vector<int> lineTriangleEnds;
+    // The largest vertex index among its first i + 1 indices: a growing stroke's kept pieces are
+    // known to draw only kept vertices without reading them all again.
+    std::vector<int> linePeaks;
     bool spriteValid = false;
     SpriteInputs sprite;
 };
