@@ -212,18 +212,21 @@ inline __m128i Over4(__m128i c, __m128i d) {
 #endif
 
 #if defined(CRELLUNE_AVX2_ROWS)
+// Each channel of d times 255 - a, divided by 255 as Over4 does, for sixteen 16-bit channels.
+__attribute__((target("avx2"))) inline __m256i Scale16(__m256i channels, __m256i factor) {
+    const __m256i x = _mm256_mullo_epi16(channels, factor);
+    return _mm256_srli_epi16(
+        _mm256_add_epi16(_mm256_add_epi16(x, _mm256_set1_epi16(128)), _mm256_srli_epi16(x, 8)), 8);
+}
+
 // Over4 eight pixels at a time, on processors that have AVX2 (the same sums: the unpacking and
 // packing work within each half as Over4 does within its four pixels).
 __attribute__((target("avx2"))) inline __m256i Over8(__m256i c, __m256i d) {
-    const __m256i zero = _mm256_setzero_si256(), half = _mm256_set1_epi16(128);
+    const __m256i zero = _mm256_setzero_si256();
     const __m256i k = _mm256_xor_si256(_mm256_srli_epi32(c, 24), _mm256_set1_epi32(255)); // 255 - a
     const __m256i k2 = _mm256_or_si256(k, _mm256_slli_epi32(k, 16));
-    auto scale = [&](__m256i channels, __m256i factor) __attribute__((target("avx2"))) {
-        const __m256i x = _mm256_mullo_epi16(channels, factor);
-        return _mm256_srli_epi16(_mm256_add_epi16(_mm256_add_epi16(x, half), _mm256_srli_epi16(x, 8)), 8);
-    };
-    const __m256i lo = scale(_mm256_unpacklo_epi8(d, zero), _mm256_unpacklo_epi32(k2, k2));
-    const __m256i hi = scale(_mm256_unpackhi_epi8(d, zero), _mm256_unpackhi_epi32(k2, k2));
+    const __m256i lo = Scale16(_mm256_unpacklo_epi8(d, zero), _mm256_unpacklo_epi32(k2, k2));
+    const __m256i hi = Scale16(_mm256_unpackhi_epi8(d, zero), _mm256_unpackhi_epi32(k2, k2));
     return _mm256_add_epi32(c, _mm256_packus_epi16(lo, hi));
 }
 
@@ -244,7 +247,13 @@ __attribute__((target("avx2"))) int OverRowAvx2(uint32_t* out, const uint32_t* s
     return i;
 }
 
-const bool hasAvx2 = __builtin_cpu_supports("avx2");
+bool HasAvx2() {
+    static const bool yes = [] {
+        __builtin_cpu_init(); // may run before the library's own start-up code
+        return __builtin_cpu_supports("avx2") != 0;
+    }();
+    return yes;
+}
 #endif
 
 // Texels (premultiplied) times the tint, source-over onto a row: clear texels (a ring's inside, a
@@ -253,7 +262,7 @@ const bool hasAvx2 = __builtin_cpu_supports("avx2");
 void OverRow(uint32_t* out, const uint32_t* src, int n, const Tint& tint) {
     int i = 0;
 #if defined(CRELLUNE_AVX2_ROWS)
-    if (tint.white && hasAvx2) i = OverRowAvx2(out, src, n);
+    if (tint.white && HasAvx2()) i = OverRowAvx2(out, src, n);
 #endif
 #if defined(__SSE2__)
     if (tint.white) {
