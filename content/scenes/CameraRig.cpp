@@ -189,7 +189,9 @@ CameraRig BuildCameraRig(Camera* mainCamera, GameObject* canvas, GameObject* dra
         UIObject("CursorZoomOutput", over, {0, 1}, {kLensInset, -kLensInset}, {kLensSize, kLensSize});
     auto* output = lensObject->AddComponent<UI::RawImage>();
     output->raycastTarget = false;
-    output->ellipseSegments = 64;
+    // Its edge lies under the rim's opaque band, so a coarse polygon is enough: 32 sides fall
+    // short of the circle by 0.5 % of the radius, the band starts 3 % inside it.
+    output->ellipseSegments = 32;
     // The rim, with the lens's shadow outside it; MagnifierLens sizes and draws it for the screen.
     GameObject* rim = UIObject("Rim", lensObject->transform(), {0.5f, 0.5f}, {0, 0}, {kLensSize, kLensSize});
     rim->GetComponent<RectTransform>()->SetPivot({0.5f, 0.5f});
