@@ -45,6 +45,15 @@ struct BoxBuilder {
     }
 };
 
+} // namespace
+
+struct PieceBuilder::KeptPrefix {
+    size_t vertices = 0, indices = 0;
+    BoxBuilder dropped; // last frame's triangles past the prefix (target pixels)
+};
+
+namespace {
+
 void HashTexture(Hasher& h, const Texture* t) {
     if (!t) {
         h.U64(0);
@@ -209,18 +218,19 @@ void PieceBuilder::MakePieces(OwnerCache& o, int first, int end, const Piece& pr
                     // those past its kept prefix are known (in `kept`), so one changed within
                     // the prefix (a kept index to a vertex made anew) redraws the piece whole.
                     if (!kept) {
-                        for (int i = from; i < oldStop && from > start; ++i) {
+                        for (int i = from; i < oldStop; ++i) {
                             const size_t at = size_t(i) < lastIndices.size() ? size_t(lastIndices[size_t(i)])
                                                                              : lastVertices.size();
-                            if (at >= lastVertices.size())
+                            if (at >= lastVertices.size()) {
                                 from = start;
-                            else
-                                changed.Add(lastVertices[at]);
+                                break;
+                            }
+                            changed.Add(lastVertices[at]);
                         }
                     } else if (size_t(from) < kept->indices) {
                         from = start;
                     } else {
-                        changed = {kept->minX, kept->minY, kept->maxX, kept->maxY};
+                        changed = kept->dropped;
                     }
                 }
             }
@@ -385,10 +395,12 @@ bool PieceBuilder::LinePieces(const LineRenderer& lr, OwnerCache& o, const Camer
         lastIndices.swap(o.indices);
     }
     o.lineMeshSerial = mesh.serial;
-    KeptPrefix kept{fromVertex, fromTriangle ? size_t(o.lineTriangleEnds[fromTriangle - 1]) : 0};
+    KeptPrefix kept;
+    kept.vertices = fromVertex;
+    kept.indices = fromTriangle ? size_t(o.lineTriangleEnds[fromTriangle - 1]) : 0;
     if (incremental)
         for (size_t i = kept.indices; i < o.indices.size(); ++i)
-            if (size_t(o.indices[i]) < o.vertices.size()) kept.Add(o.vertices[size_t(o.indices[i])]);
+            if (size_t(o.indices[i]) < o.vertices.size()) kept.dropped.Add(o.vertices[size_t(o.indices[i])]);
     o.vertices.resize(fromVertex);
     o.indices.resize(kept.indices);
     o.lineTriangleEnds.resize(fromTriangle);

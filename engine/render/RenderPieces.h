@@ -11,7 +11,6 @@
 // drawn a row at a time.
 #pragma once
 
-#include <algorithm>
 #include <cstdint>
 #include <cstring>
 #include <memory>
@@ -217,16 +216,8 @@ class PieceBuilder {
     int ChooseMipLevel(const OwnerCache& o, std::span<const int> tris, int vertexBase,
                        const Texture* texture) const;
     // What of an owner's triangles is known to be as it was last frame: its leading vertices and
-    // indices (a growing stroke's).
-    struct KeptPrefix {
-        size_t vertices = 0, indices = 0;
-        // Where last frame's triangles past the prefix lay (target pixels).
-        float minX = 1e30f, minY = 1e30f, maxX = -1e30f, maxY = -1e30f;
-        void Add(const RasterVertex& v) {
-            minX = std::min(minX, v.x), minY = std::min(minY, v.y);
-            maxX = std::max(maxX, v.x), maxY = std::max(maxY, v.y);
-        }
-    };
+    // indices (a growing stroke's), and where last frame's triangles past them lay.
+    struct KeptPrefix;
     // `before`: the owner's pieces of last frame, drawn with the same texture, order and limit from
     // lastVertices / lastIndices, or from the vertices and indices `kept` says are unchanged; a
     // piece whose triangles are unchanged keeps its box and hash; one whose leading triangles are
