@@ -34,8 +34,8 @@ namespace {
 
 constexpr int kUILayer = 5;
 constexpr float kButtonSize = 64, kButtonGap = 12, kInset = 16;
-// The lens's picture; its rim's ring is 180 across, centred kInset + 90 from the corner.
-constexpr float kLensSize = 168, kLensInset = kInset + (180 - kLensSize) / 2;
+// The lens's ring, and its picture within it, whose edge the ring's dark band covers.
+constexpr float kRingSize = 180, kLensSize = 168, kLensInset = kInset + (kRingSize - kLensSize) / 2;
 
 std::shared_ptr<Sprite> SvgSprite(const std::string& key, const std::function<Image(std::string*)>& draw) {
     static std::map<std::string, std::shared_ptr<Sprite>> cache;
@@ -212,6 +212,8 @@ CameraRig BuildCameraRig(Camera* mainCamera, GameObject* canvas, GameObject* dra
     lens->output = output;
     lens->rim = rimImage;
     lens->view = middle;
+    lens->ringScale = kRingSize / kLensSize;
+    lens->rimMargin = (kRingSize - kLensSize) / 2 + 8; // the shadow past the ring
     return rig;
 }
 

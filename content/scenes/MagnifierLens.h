@@ -34,8 +34,8 @@ class MagnifierLens final : public Engine::Behaviour {
     Engine::Ref<Engine::UI::Image> rim;
     Engine::Ref<Engine::Camera> view;
     float magnification = 2;
-    float rimMargin = 14;
-    float ringScale = 180.0f / 168.0f;
+    float rimMargin = 8;
+    float ringScale = 1;
 
     void LateUpdate() override;
 
