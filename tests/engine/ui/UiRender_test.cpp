@@ -25,8 +25,8 @@
 #include "engine/ui/GridLayoutGroup.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RawImage.h"
-#include "engine/ui/RectTransform.h"
 #include "engine/ui/Raycaster.h"
+#include "engine/ui/RectTransform.h"
 #include "engine/ui/Shadow.h"
 #include "engine/ui/Text.h"
 
@@ -72,7 +72,8 @@ RectTransform* Place(RectTransform* rt, Vector2 anchor, Vector2 pivot, Vector2 p
     return rt;
 }
 
-Text* Label(Transform* parent, const std::string& text, int size, Color color, FontStyle style = FontStyle::Normal) {
+Text* Label(Transform* parent, const std::string& text, int size, Color color,
+            FontStyle style = FontStyle::Normal) {
     RectTransform* rt = CreateUIObject("Label", parent);
     rt->SetAnchors({0, 0}, {1, 1});
     rt->SetOffsetMin({0, 0});
@@ -87,7 +88,8 @@ Text* Label(Transform* parent, const std::string& text, int size, Color color, F
     return t;
 }
 
-Button* MakeButton(Transform* parent, const std::string& name, const std::shared_ptr<Sprite>& sprite, Color color) {
+Button* MakeButton(Transform* parent, const std::string& name, const std::shared_ptr<Sprite>& sprite,
+                   Color color) {
     RectTransform* rt = CreateUIObject(name, parent);
     auto* img = rt->gameObject()->AddComponent<UI::Image>();
     img->sprite = sprite;
@@ -120,13 +122,16 @@ struct SmallScreen {
         bg->SetOffsetMax({0, 0});
         bg->gameObject()->AddComponent<UI::Image>()->color = {0.97f, 0.95f, 0.89f, 1};
 
-        RectTransform* titleRect = Place(CreateUIObject("Title", root->transform()), {0.5f, 1}, {0.5f, 1}, {0, -12}, {380, 40});
-        title = Label(titleRect->transform(), "Colour the cat!", 26, {0.25f, 0.2f, 0.35f, 1}, FontStyle::Bold);
+        RectTransform* titleRect =
+            Place(CreateUIObject("Title", root->transform()), {0.5f, 1}, {0.5f, 1}, {0, -12}, {380, 40});
+        title =
+            Label(titleRect->transform(), "Colour the cat!", 26, {0.25f, 0.2f, 0.35f, 1}, FontStyle::Bold);
         auto* titleShadow = title->gameObject()->AddComponent<Shadow>();
         titleShadow->effectColor = {0.95f, 0.7f, 0.2f, 1};
 
         auto rounded = RoundedRect(40, 12);
-        RectTransform* row = Place(CreateUIObject("Row", root->transform()), {0.5f, 1}, {0.5f, 1}, {0, -64}, {376, 44});
+        RectTransform* row =
+            Place(CreateUIObject("Row", root->transform()), {0.5f, 1}, {0.5f, 1}, {0, -64}, {376, 44});
         auto* rowGrid = row->gameObject()->AddComponent<GridLayoutGroup>();
         rowGrid->cellSize = {86, 44};
         rowGrid->spacing = {10, 0};
@@ -136,10 +141,12 @@ struct SmallScreen {
                                                        {"Redo", {0.25f, 0.55f, 0.9f, 1}},
                                                        {"Clear", {0.92f, 0.35f, 0.3f, 1}},
                                                        {"Print", {0.3f, 0.75f, 0.45f, 1}}};
-        for (auto& [name, color] : specs) buttons.push_back(MakeButton(row->transform(), name, rounded, color));
+        for (auto& [name, color] : specs)
+            buttons.push_back(MakeButton(row->transform(), name, rounded, color));
         buttons.back()->interactable = false; // the disabled look
 
-        RectTransform* palette = Place(CreateUIObject("Palette", root->transform()), {0.5f, 0}, {0.5f, 0}, {0, 14}, {376, 84});
+        RectTransform* palette =
+            Place(CreateUIObject("Palette", root->transform()), {0.5f, 0}, {0.5f, 0}, {0, 14}, {376, 84});
         palette->gameObject()->AddComponent<UI::Image>()->color = {1, 1, 1, 0.7f};
         grid = palette->gameObject()->AddComponent<GridLayoutGroup>();
         grid->cellSize = {34, 34};
@@ -150,7 +157,8 @@ struct SmallScreen {
         grid->childAlignment = TextAnchor::MiddleCenter;
         auto disc = Disc(34); // drawn 1:1: the software backend samples the nearest texel
         for (int i = 0; i < 16; ++i) {
-            auto* img = CreateUIObject("Swatch", palette->transform())->gameObject()->AddComponent<UI::Image>();
+            auto* img =
+                CreateUIObject("Swatch", palette->transform())->gameObject()->AddComponent<UI::Image>();
             img->sprite = disc;
             img->preserveAspect = true;
             float h = i / 16.0f;
@@ -161,10 +169,12 @@ struct SmallScreen {
     }
 };
 
-std::string GoldenPath(const char* name) { return std::string(CRELLUNE_SOURCE_DIR) + "/tests/engine/ui/golden/" + name; }
+std::string GoldenPath(const char* name) {
+    return std::string(CRELLUNE_SOURCE_DIR) + "/tests/engine/ui/golden/" + name;
+}
 
 class UiRenderTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         setenv("SDL_VIDEODRIVER", "dummy", 0);
         device = OffscreenDevice::Create(400, 260);
@@ -249,17 +259,29 @@ TEST_F(UiRenderTest, UiChangesGiveTheSamePixelsAsAFullRedraw) {
     auto uni = [&](float a, float b) { return std::uniform_real_distribution<float>(a, b)(rng); };
     for (int step = 0; step < 40; ++step) {
         switch (pick(7)) {
-        case 0: screen.swatches[size_t(pick(16))]->color = {uni(0, 1), uni(0, 1), uni(0, 1), uni(0.3f, 1)}; break;
-        case 1: screen.buttons[size_t(pick(4))]->interactable = pick(2) == 0; break;
-        case 2: screen.swatches[size_t(pick(16))]->gameObject()->SetActive(pick(3) != 0); break;
-        case 3: screen.grid->spacing = {uni(2, 12), uni(2, 10)}; break;
-        case 4: screen.title->text = pick(2) ? "Colour the cat!" : "Well done"; break;
+        case 0:
+            screen.swatches[size_t(pick(16))]->color = {uni(0, 1), uni(0, 1), uni(0, 1), uni(0.3f, 1)};
+            break;
+        case 1:
+            screen.buttons[size_t(pick(4))]->interactable = pick(2) == 0;
+            break;
+        case 2:
+            screen.swatches[size_t(pick(16))]->gameObject()->SetActive(pick(3) != 0);
+            break;
+        case 3:
+            screen.grid->spacing = {uni(2, 12), uni(2, 10)};
+            break;
+        case 4:
+            screen.title->text = pick(2) ? "Colour the cat!" : "Well done";
+            break;
         case 5: {
             auto* shadow = screen.buttons[size_t(pick(4))]->GetComponent<Shadow>();
             shadow->SetEnabled(!shadow->enabled());
             break;
         }
-        case 6: screen.buttons[size_t(pick(4))]->transform()->localScale = Vector3::one() * uni(0.8f, 1.2f); break;
+        case 6:
+            screen.buttons[size_t(pick(4))]->transform()->localScale = Vector3::one() * uni(0.8f, 1.2f);
+            break;
         }
         Step();
         auto result = CompareImages(renderer->CaptureScreen(), full.CaptureScreen());
@@ -377,7 +399,8 @@ TEST_F(UiRenderTest, AWorldCanvasSeenByTwoCamerasShowsItsChangesInBoth) {
 TEST_F(UiRenderTest, TextWrapsAtTheWidthOfItsRectangle) {
     RectTransform* root = CreateUIObject("Canvas");
     root->gameObject()->AddComponent<Canvas>();
-    RectTransform* rt = Place(CreateUIObject("Label", root->transform()), {0, 0}, {0, 0}, {10, 10}, {400, 100});
+    RectTransform* rt =
+        Place(CreateUIObject("Label", root->transform()), {0, 0}, {0, 0}, {10, 10}, {400, 100});
     auto* text = rt->gameObject()->AddComponent<Text>();
     text->text = "Colour every part of the picture";
     text->fontSize = 20;
@@ -400,7 +423,8 @@ TEST_F(UiRenderTest, CanvasesDrawInSortingOrder) {
     auto solid = [](const char* name, int order, Color color) {
         RectTransform* root = CreateUIObject(name);
         root->gameObject()->AddComponent<Canvas>()->sortingOrder = order;
-        RectTransform* r = Place(CreateUIObject("Fill", root->transform()), {0, 0}, {0, 0}, {100, 100}, {100, 100});
+        RectTransform* r =
+            Place(CreateUIObject("Fill", root->transform()), {0, 0}, {0, 0}, {100, 100}, {100, 100});
         auto* img = r->gameObject()->AddComponent<UI::Image>();
         img->color = color;
         return root->gameObject()->GetComponent<Canvas>();
@@ -417,7 +441,8 @@ TEST_F(UiRenderTest, CanvasesDrawInSortingOrder) {
 TEST_F(UiRenderTest, PreserveAspectFitsTheSpriteInsideItsRectangleByThePivot) {
     RectTransform* root = CreateUIObject("Canvas");
     root->gameObject()->AddComponent<Canvas>();
-    RectTransform* rt = Place(CreateUIObject("Icon", root->transform()), {0, 0}, {0.5f, 0.5f}, {100, 100}, {100, 100});
+    RectTransform* rt =
+        Place(CreateUIObject("Icon", root->transform()), {0, 0}, {0.5f, 0.5f}, {100, 100}, {100, 100});
     auto* img = rt->gameObject()->AddComponent<UI::Image>();
     img->sprite = Sprite::Create(Texture2D::Create(20, 10));
     img->preserveAspect = true;
@@ -431,7 +456,7 @@ TEST_F(UiRenderTest, PreserveAspectFitsTheSpriteInsideItsRectangleByThePivot) {
 // Changes a grid's cells during Update, as a tool switch does with the contents row.
 class CellResizer : public Behaviour {
     KORVANE_COMPONENT(CellResizer)
-public:
+  public:
     Ref<GridLayoutGroup> grid;
     bool go = false;
     void Update() override {
@@ -450,7 +475,8 @@ TEST_F(UiRenderTest, SpritesUnderALayoutAreDrawnWhereThisFramesLayoutPutsThem) {
     auto* canvas = root->gameObject()->AddComponent<Canvas>();
     canvas->renderMode = RenderMode::ScreenSpaceCamera;
     canvas->worldCamera = cam;
-    RectTransform* panel = Place(CreateUIObject("Panel", root->transform()), {0, 0}, {0, 0}, {0, 0}, {400, 260});
+    RectTransform* panel =
+        Place(CreateUIObject("Panel", root->transform()), {0, 0}, {0, 0}, {0, 0}, {400, 260});
     auto* grid = panel->gameObject()->AddComponent<GridLayoutGroup>();
     grid->cellSize = {50, 50};
     grid->childAlignment = TextAnchor::LowerLeft;
@@ -486,7 +512,8 @@ TEST_F(UiRenderTest, RawImageShowsWhatACameraDrawsIntoItsTexture) {
 
     RectTransform* root = CreateUIObject("Canvas");
     root->gameObject()->AddComponent<Canvas>();
-    RectTransform* zoom = Place(CreateUIObject("CursorZoomOutput", root->transform()), {0, 0}, {0, 0}, {10, 10}, {80, 60});
+    RectTransform* zoom =
+        Place(CreateUIObject("CursorZoomOutput", root->transform()), {0, 0}, {0, 0}, {10, 10}, {80, 60});
     auto* raw = zoom->gameObject()->AddComponent<RawImage>();
     raw->texture = cam->targetTexture;
     Step();
