@@ -6,6 +6,9 @@
 // - BM_CameraPanFrame/<heavy>: a right-button drag sweeping 10 px a frame to and fro, zoomed in.
 // - BM_DrawFrame/<lens>: a crayon stroke growing by a point every frame, with the magnifier lens
 //   shown (1, as while drawing) or hidden (0).
+// - BM_StrokeStartAfterPause/<heavy>: the first frame of a crayon stroke (the lens appears) after
+//   400 frames of moving the pointer without drawing, so the lens's sharp picture level was let go;
+//   heavy as for BM_CameraZoomFrame.
 // Counters: the frame time's min, median (p50), p99 and max over the run, in milliseconds; the pieces drawn
 // and the pixels redrawn (thousands) per frame, on average.
 #include <benchmark/benchmark.h>
@@ -193,8 +196,34 @@ void BM_DrawFrame(benchmark::State& state) {
     state.counters["lens_shown"] = output->gameObject()->activeSelf() ? 1 : 0;
 }
 
+void BM_StrokeStartAfterPause(benchmark::State& state) {
+    GameScreen screen(state.range(0) != 0);
+    const Vector2 crayon = screen.CentreOf("Crayon");
+    screen.input.Click(crayon.x, crayon.y);
+    screen.Frames(10);
+    const Vector2 centre = screen.CentreOf("DrawArea");
+    int stroke = 0;
+    TimeFrames(
+        state,
+        [&] {
+            screen.input.MouseDown(centre.x + 40.0f * float(stroke % 5), centre.y);
+            screen.engine->Step(1.0f / 60.0f);
+        },
+        [&] {
+            if (stroke++ > 0) {
+                Vector3 at = Input::mousePosition();
+                screen.input.MouseUp(at.x, at.y);
+            }
+            for (int i = 0; i < 400; ++i) {
+                screen.input.MouseMove(centre.x + 100.0f * std::cos(0.05f * float(i)), centre.y - 80.0f);
+                screen.engine->Step(1.0f / 60.0f);
+            }
+        });
+}
+
 } // namespace
 
 BENCHMARK(BM_CameraZoomFrame)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 BENCHMARK(BM_CameraPanFrame)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 BENCHMARK(BM_DrawFrame)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+BENCHMARK(BM_StrokeStartAfterPause)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->Iterations(30);
