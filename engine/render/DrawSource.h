@@ -123,6 +123,9 @@ class DrawSource {
     // For DrawSpace::World: the layer cameras cull by.
     virtual int drawLayer() const { return 0; }
     virtual void CollectDrawItems(DrawContext& context) = 0;
+    // Once per render pass, before any renderer's changes are read: a source settles what it
+    // places (a canvas its layout, which moves the sprites under it).
+    virtual void BeginPass(uint64_t /*pass*/) {}
 
     void EnableDrawing();
     void DisableDrawing();

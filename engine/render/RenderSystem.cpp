@@ -282,11 +282,13 @@ struct RenderSystem::Impl {
         }
     }
 
-    void CollectSourcesAndRenderers() {
+    void CollectSourcesAndRenderers(uint64_t pass) {
         // Copies: a CollectDrawItems may enable or disable sources and renderers.
         sources = DrawSource::ActiveSources();
         std::sort(sources.begin(), sources.end(),
                   [](const DrawSource* a, const DrawSource* b) { return a->DrawSerial() < b->DrawSerial(); });
+        for (DrawSource* s : sources)
+            s->BeginPass(pass);
         // Renderers that changed since the last frame, each once.
         RenderLog::Read(logReader, logged);
         changed.clear();
@@ -872,12 +874,13 @@ void RenderSystem::Render() {
     if (!device) return;
     Impl& m = *impl;
     static uint64_t passes = 0; // across render systems: each pass its own number
-    m.builder.SetPass(++passes);
+    const uint64_t pass = ++passes;
+    m.builder.SetPass(pass);
     m.forceFull = forceFullRedraw;
     bool screenFull = m.BeginFrame();
     m.GatherTargets();
     m.ForgetVanishedCameras();
-    m.CollectSourcesAndRenderers();
+    m.CollectSourcesAndRenderers(pass);
     bool screenChanged = false;
     for (TargetFrame* tf : m.frames) {
         if (!m.PrepareTarget(*tf, screenFull)) continue;

@@ -79,12 +79,23 @@ int Canvas::drawLayer() const {
     return gameObject() ? gameObject()->layer.value() : 0;
 }
 
+void Canvas::UpdateLayout() {
+    UpdateRootPlacement();
+    LayoutRebuilder::UpdateTree(transform(), false);
+}
+
+void Canvas::BeginPass(uint64_t pass) {
+    if (!isActiveAndEnabled() || !isRootCanvas()) return;
+    // Behaviours may have changed the layout since the event pass.
+    UpdateLayout();
+    layoutPass = pass;
+}
+
 void Canvas::CollectDrawItems(DrawContext& context) {
     if (!isActiveAndEnabled() || !isRootCanvas()) return;
     if (context.Pass() == 0 || context.Pass() != itemsPass) {
-        // Behaviours may have changed the layout since the event pass.
-        UpdateRootPlacement();
-        LayoutRebuilder::UpdateTree(transform(), false);
+        // Outside a render pass, or enabled after its start, the layout is not done yet.
+        if (context.Pass() == 0 || context.Pass() != layoutPass) UpdateLayout();
         passItems.clear();
         CollectCanvasItems(this, passItems);
         itemsPass = context.Pass();
@@ -119,11 +130,8 @@ void Canvas::CollectDrawItems(DrawContext& context) {
 }
 
 void Canvas::ForceUpdateCanvases() {
-    for (Canvas* c : ActiveRootCanvases()) {
-        if (!c->IsAlive()) continue;
-        c->UpdateRootPlacement();
-        LayoutRebuilder::UpdateTree(c->transform(), false);
-    }
+    for (Canvas* c : ActiveRootCanvases())
+        if (c->IsAlive()) c->UpdateLayout();
 }
 
 RectTransform* Canvas::rectTransform() const {

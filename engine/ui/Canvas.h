@@ -86,6 +86,7 @@ class Canvas final : public Behaviour, public DrawSource {
     Camera* drawCamera() const override { return eventCamera(); }
     int drawLayer() const override;
     void CollectDrawItems(DrawContext& context) override;
+    void BeginPass(uint64_t pass) override;
 
     void OnEnable() override;
     void OnDisable() override;
@@ -96,6 +97,8 @@ class Canvas final : public Behaviour, public DrawSource {
     // by every camera and cache level that sees it).
     uint64_t itemsPass = 0;
     std::vector<CanvasItem> passItems;
+    uint64_t layoutPass = 0; // laid out at the start of this render pass
+    void UpdateLayout();
 };
 
 } // namespace Korvane::Engine::UI

@@ -17,18 +17,24 @@ EventSystem*& Current() {
 }
 constexpr float DoubleClickTime = 0.3f;
 
-GameObject* Over(const PointerEventData& p) { return p.pointerCurrentRaycast.gameObject.Get(); }
+GameObject* Over(const PointerEventData& p) {
+    return p.pointerCurrentRaycast.gameObject.Get();
+}
 
 bool Contains(const std::vector<Ref<GameObject>>& list, const GameObject* o) {
     return std::any_of(list.begin(), list.end(), [o](const Ref<GameObject>& r) { return r.Get() == o; });
 }
 } // namespace
 
-EventSystem::EventSystem() : previous(Current()) { Current() = this; }
+EventSystem::EventSystem() : previous(Current()) {
+    Current() = this;
+}
 EventSystem::~EventSystem() {
     if (Current() == this) Current() = previous;
 }
-EventSystem* EventSystem::current() { return Current(); }
+EventSystem* EventSystem::current() {
+    return Current();
+}
 
 const PointerEventData* EventSystem::GetPointer(int pointerId) const {
     auto it = pointers.find(pointerId);
@@ -45,7 +51,8 @@ void EventSystem::BeforeUpdate() {
     Input* input = Input::Current();
     if (!input) return;
     int frame = Time::frameCount();
-    for (const InputEvent& e : input->FrameEvents()) Process(e);
+    for (const InputEvent& e : input->FrameEvents())
+        Process(e);
 
     // The UI may have moved under pointers that did not move: refresh what they are over.
     for (auto& [id, p] : pointers) {
@@ -58,9 +65,9 @@ void EventSystem::BeforeUpdate() {
     }
 }
 
-void EventSystem::Render() { Canvas::ForceUpdateCanvases(); }
-
-void EventSystem::Raycast(PointerEventData& p) { p.pointerCurrentRaycast = RaycastTopmost(p.position); }
+void EventSystem::Raycast(PointerEventData& p) {
+    p.pointerCurrentRaycast = RaycastTopmost(p.position);
+}
 
 void EventSystem::Process(const InputEvent& e) {
     using T = InputEvent::Type;
@@ -119,7 +126,8 @@ void EventSystem::Process(const InputEvent& e) {
         lastEventFrame.erase(e.fingerId);
         return;
     }
-    default: return;
+    default:
+        return;
     }
 }
 
@@ -156,7 +164,8 @@ void EventSystem::Press(PointerEventData& p) {
     p.pointerPress = owner;
     p.rawPointerPress = over;
     p.pointerDrag = ExecuteEvents::GetEventHandler(over, EventTriggerType::Drag);
-    if (GameObject* drag = p.pointerDrag.Get()) ExecuteEvents::Execute(drag, p, EventTriggerType::InitializePotentialDrag);
+    if (GameObject* drag = p.pointerDrag.Get())
+        ExecuteEvents::Execute(drag, p, EventTriggerType::InitializePotentialDrag);
 }
 
 void EventSystem::Release(PointerEventData& p) {
@@ -166,8 +175,10 @@ void EventSystem::Release(PointerEventData& p) {
     GameObject* owner = p.pointerPress.Get();
     if (owner) ExecuteEvents::Execute(owner, p, EventTriggerType::PointerUp);
     GameObject* clickHandler = ExecuteEvents::GetEventHandler(over, EventTriggerType::PointerClick);
-    if (owner && owner == clickHandler && p.eligibleForClick) ExecuteEvents::Execute(owner, p, EventTriggerType::PointerClick);
-    if (GameObject* drag = p.pointerDrag.Get(); drag && p.dragging) ExecuteEvents::Execute(drag, p, EventTriggerType::EndDrag);
+    if (owner && owner == clickHandler && p.eligibleForClick)
+        ExecuteEvents::Execute(owner, p, EventTriggerType::PointerClick);
+    if (GameObject* drag = p.pointerDrag.Get(); drag && p.dragging)
+        ExecuteEvents::Execute(drag, p, EventTriggerType::EndDrag);
     p.eligibleForClick = false;
     p.lastPress = owner;
     p.pointerPress = nullptr;

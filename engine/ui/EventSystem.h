@@ -18,8 +18,9 @@
 //   scroll          the mouse wheel, to the nearest scroll handler under the mouse.
 // The right and middle mouse buttons do not take part.
 //
-// Its Render hook runs the layout pass once more, after LateUpdate: add the event system before
-// the render system, so sprites under UI rectangles are drawn where this frame's layout puts them.
+// The layout pass runs once more when the frame is drawn, after LateUpdate (each canvas at the
+// start of the render pass), so sprites under UI rectangles are drawn where this frame's layout
+// puts them.
 #pragma once
 
 #include <map>
@@ -30,7 +31,7 @@
 namespace Korvane::Engine::UI {
 
 class EventSystem final : public EngineSystem {
-public:
+  public:
     EventSystem();
     ~EventSystem() override;
     EventSystem(const EventSystem&) = delete;
@@ -42,14 +43,13 @@ public:
     float pixelDragThreshold = 10;
 
     void BeforeUpdate() override;
-    void Render() override;
 
     // Whether the pointer is over a UI graphic that takes raycasts.
     bool IsPointerOverGameObject(int pointerId = PointerEventData::MousePointerId) const;
     // The state of a pointer, or null if it is not known (a touch that is not down).
     const PointerEventData* GetPointer(int pointerId) const;
 
-private:
+  private:
     void Process(const InputEvent& e);
     void Move(PointerEventData& p, Vector2 position);
     void Press(PointerEventData& p);
