@@ -1,11 +1,13 @@
 // RenderSystem: the engine system that draws every frame (Runtime's Render hook).
 //
-// A frame: picture caches first, then RenderTexture cameras, then screen cameras, each in depth
-// order; each camera clears its viewport per clearFlags and draws its renderers and camera-space
-// draw sources in sorting order (a camera with a picture cache shows the cache with one scaled
-// copy, then its camera-space sources); then overlay draw sources on the screen; then the
-// changed boxes of the frame go to the device. All pixels are made by the engine's own
-// rasteriser (Rasterizer.h) in memory, so they are the same on every machine and device.
+// A frame: every draw source begins the pass first (a canvas lays itself out, so what it moves
+// counts as changed this frame); then picture caches, then RenderTexture cameras, then screen
+// cameras, each in depth order; each camera clears its viewport per clearFlags and draws its
+// renderers and camera-space draw sources in sorting order (a camera with a picture cache shows
+// the cache with one scaled copy, then its camera-space sources); then overlay draw sources on
+// the screen; then the changed boxes of the frame go to the device. All pixels are made by the
+// engine's own rasteriser (Rasterizer.h) in memory, so they are the same on every machine and
+// device.
 //
 // Damage tracking: the composed frame (and every RenderTexture) persists between frames. The
 // system remembers, for every drawn piece, a hash and the pixel box it covered; each frame it
