@@ -34,8 +34,10 @@ namespace {
 
 constexpr int kUILayer = 5;
 constexpr float kButtonSize = 64, kButtonGap = 12, kInset = 16;
-// The lens's ring, and its picture within it, whose edge the ring's dark band covers.
-constexpr float kRingSize = 180, kLensSize = 168, kLensInset = kInset + (kRingSize - kLensSize) / 2;
+// The lens's ring, and its picture within it, whose edge the ring's dark band covers. A shown lens
+// redraws its square on every frame of a stroke; at this size a drawing frame with it costs less
+// than half again one without it.
+constexpr float kRingSize = 160, kLensSize = 148, kLensInset = kInset + (kRingSize - kLensSize) / 2;
 
 std::shared_ptr<Sprite> SvgSprite(const std::string& key, const std::function<Image(std::string*)>& draw) {
     static std::map<std::string, std::shared_ptr<Sprite>> cache;
