@@ -52,8 +52,9 @@ void PictureCache::Settle(uint64_t frame) {
             for (auto& [owner, cache] : level.owners)
                 cache.keepTexture.reset();
         }
-        if (level.usedFrame + unusedFrames < frame && (level.hasState || !level.owners.empty()))
-            ForgetLevel(level);
+        if (level.usedFrame + unusedFrames < frame)
+            for (auto& tile : level.tiles)
+                if (tile) DropBelow(*tile);
     }
 }
 
@@ -187,13 +188,6 @@ void CacheBelow::Mark(const RectInt& rect, const RectInt& box) {
 
 RectInt CacheBelow::MadeBox(const RectInt& rect) const {
     return CellsBox(rect, 0, columns - 1, 0, rows - 1, true);
-}
-
-void PictureCache::ForgetLevel(CacheLevel& level) {
-    for (size_t i = 0; i < level.tiles.size(); ++i)
-        DropTile(level, i);
-    level.owners.clear();
-    level.hasState = false;
 }
 
 int PictureCache::TileCount() const {

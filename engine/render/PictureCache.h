@@ -6,8 +6,10 @@
 //   with its own pieces and damage tracking, directly at its resolution (never filtered down from a sharper
 //   one).
 // - A view shows the smallest level it magnifies by at most 1.2, so only that level is kept up
-//   to date in a frame. A level left unused keeps its pieces and tiles for a while: used again,
-//   the damage tracker finds what changed meanwhile; unused for long it is let go.
+//   to date in a frame. A level left unused keeps its pieces and tiles (the tiles within the
+//   memory budget, as ever): used again, the damage tracker finds what changed meanwhile, so
+//   coming back to it (the magnifier at the next stroke) costs what changed, not the whole
+//   drawing again. Unused for long, it lets go of its pictures below changes.
 // - Tiles are made when a view first needs them. A changed tile the view does not show is
 //   dropped rather than redrawn (a new picture costs what is on screen), unless it was shown in
 //   the last couple of seconds and changed in a small part only (a stroke just outside a moving
@@ -95,7 +97,7 @@ class PictureCache {
     static constexpr int tileSize = 256;
     static constexpr int border = 2;
     static constexpr int largestSide = 4096;      // of the sharpest level
-    static constexpr uint64_t unusedFrames = 300; // an unused level is let go after this many frames
+    static constexpr uint64_t unusedFrames = 300; // then an unused level lets go of its pictures below
     static constexpr uint64_t recentFrames = 120; // a tile shown this recently is kept up to date
     static constexpr uint64_t belowFrames = 600;  // a picture below changes is kept this long unused
     static constexpr uint64_t againFrames = 30;   // a key changing again within this is being drawn
@@ -143,8 +145,6 @@ class PictureCache {
   private:
     CacheTile* MakeTile(CacheLevel& level, int column, int row);
     void DropTile(CacheLevel& level, size_t index);
-    // Drops every tile and what the level drew; its next use starts from nothing.
-    void ForgetLevel(CacheLevel& level);
     void Trim(uint64_t frame);
 
     CameraPictureCache config;

@@ -978,6 +978,44 @@ TEST(RenderSystem, PictureSourceShowsAnotherCamerasCache) {
     EXPECT_TRUE(Near(lensAt(4, 20), {255, 255, 255, 255}, 2)) << "its own clear: it draws itself";
 }
 
+// A magnifier hidden for long and shown again (its level of the source's cache unused meanwhile):
+// the level kept its pieces and tiles, so the first frame redraws only what changed meanwhile (a
+// stroke drawn under the hidden lens), not the tiles under the view, and shows what a full redraw
+// does.
+TEST(RenderSystem, APictureSourceShownAgainAfterLongRedrawsOnlyWhatChanged) {
+    Twins t(200, 100); // 10 pixels per unit
+    Camera* cam = MakeCamera(5, {0, 0, 0, 1});
+    cam->pictureCache.enabled = true;
+    cam->pictureCache.worldRect = {-10, -5, 20, 10};
+    cam->pictureCache.pixelsPerUnit = 40;
+    cam->pictureCache.smallPixelsPerUnit = 10;
+    MakeSprite(WhiteSquare(20), {3, 2, 0}, {1, 0, 0, 1});
+    Camera* lens = MakeCamera(1, {1, 1, 1, 1}, "Lens"); // 20 pixels per unit: the sharp level, halved
+    lens->gameObject()->tag = "Untagged";
+    lens->transform()->localPosition = {3, 2, -10};
+    lens->targetTexture = RenderTexture::Create(40, 40);
+    lens->pictureSource = cam;
+    auto sameLens = [&] {
+        return t.damaged->ReadRenderTexture(*lens->targetTexture) ==
+               t.full->ReadRenderTexture(*lens->targetTexture);
+    };
+    EXPECT_EQ(t.StepAndCompare(), "");
+    EXPECT_TRUE(sameLens());
+
+    lens->SetEnabled(false);
+    MakeLine({{2.2f, 1.5f, 0}, {2.6f, 1.5f, 0}}, 0.2f, {1, 1, 0, 1}, 2, 5);
+    for (int i = 0; i < 400; ++i) // frames drawn, far longer than a level is kept up to date unused
+        EXPECT_EQ(t.StepAndCompare(), "") << "frame " << i;
+
+    lens->SetEnabled(true);
+    EXPECT_EQ(t.StepAndCompare(), "");
+    EXPECT_TRUE(sameLens());
+    EXPECT_TRUE(Near(At(t.damaged->ReadRenderTexture(*lens->targetTexture), 12, 30), {255, 255, 0, 255}, 8))
+        << "the stroke drawn meanwhile, at (2.4, 1.5)";
+    EXPECT_LT(t.damaged->LastFrameStats().dirtyPixels, 40 * 40 + 100 * 100)
+        << "the lens and the stroke's box, not the level's tiles under the lens";
+}
+
 // A stroke drawn over many others through a picture cache: the tiles keep what lies below it, so
 // a frame draws the stroke's end (and now and then what lies below a cell it reaches), not every
 // stroke under it. Whatever changes below or above it meanwhile, the frame equals a full redraw.
