@@ -7,8 +7,8 @@
 // - BM_DrawFrame/<lens>: a crayon stroke growing by a point every frame, with the magnifier lens
 //   shown (1, as while drawing) or hidden (0).
 // - BM_StrokeStartAfterPause/<heavy>: the first frame of a crayon stroke (the lens appears) after
-//   400 frames of moving the pointer without drawing, so the lens's sharp picture level was let go;
-//   heavy as for BM_CameraZoomFrame.
+//   400 frames of moving the pointer without drawing, longer than the lens's sharp picture level
+//   is kept up to date unused; heavy as for BM_CameraZoomFrame.
 // Counters: the frame time's min, median (p50), p99 and max over the run, in milliseconds; the pieces drawn
 // and the pixels redrawn (thousands) per frame, on average.
 #include <benchmark/benchmark.h>
