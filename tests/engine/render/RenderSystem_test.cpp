@@ -942,22 +942,33 @@ TEST(RenderSystem, PictureCacheMakesOnlyTheTilesAViewShows) {
     EXPECT_EQ(s.renderer->LastFrameStats().cacheBytes, usualLevel) << "the zoomed tiles let go";
 }
 
+// On a 200 x 100 screen (10 pixels per unit): a camera with a picture cache (its sharp level at
+// 40 pixels per unit) over a red square 2 x 2 units around (3, 2), and a magnifier over the square
+// showing that cache, at 20 pixels per unit into a 40 x 40 texture.
+struct MagnifierScene {
+    Camera* cam = MakeCamera(5, {0, 0, 0, 1});
+    Camera* lens = nullptr;
+    MagnifierScene() {
+        cam->pictureCache.enabled = true;
+        cam->pictureCache.worldRect = {-10, -5, 20, 10};
+        cam->pictureCache.pixelsPerUnit = 40;
+        cam->pictureCache.smallPixelsPerUnit = 10;
+        MakeSprite(WhiteSquare(20), {3, 2, 0}, {1, 0, 0, 1});
+        lens = MakeCamera(1, {1, 1, 1, 1}, "Lens");
+        lens->gameObject()->tag = "Untagged";
+        lens->transform()->localPosition = {3, 2, -10};
+        lens->targetTexture = RenderTexture::Create(40, 40);
+        lens->pictureSource = cam;
+    }
+};
+
 // A camera showing another camera's picture cache (a magnifier): it shows what the source
 // composed, moving it costs one copy, a stroke growing under it reaches it, and without the
 // source's cache it draws the scene itself again.
 TEST(RenderSystem, PictureSourceShowsAnotherCamerasCache) {
     Scene s(200, 100);
-    Camera* cam = MakeCamera(5, {0, 0, 0, 1});
-    cam->pictureCache.enabled = true;
-    cam->pictureCache.worldRect = {-10, -5, 20, 10};
-    cam->pictureCache.pixelsPerUnit = 40;
-    cam->pictureCache.smallPixelsPerUnit = 10;
-    MakeSprite(WhiteSquare(20), {3, 2, 0}, {1, 0, 0, 1}); // 2x2 units around (3, 2)
-    Camera* lens = MakeCamera(1, {1, 1, 1, 1}, "Lens");   // 20 pixels per unit
-    lens->gameObject()->tag = "Untagged";
-    lens->transform()->localPosition = {3, 2, -10};
-    lens->targetTexture = RenderTexture::Create(40, 40);
-    lens->pictureSource = cam;
+    MagnifierScene m;
+    Camera *cam = m.cam, *lens = m.lens;
     s.Step();
     auto lensAt = [&](int x, int y) { return At(s.renderer->ReadRenderTexture(*lens->targetTexture), x, y); };
     EXPECT_TRUE(Near(lensAt(20, 20), {255, 0, 0, 255}, 2));
@@ -983,18 +994,9 @@ TEST(RenderSystem, PictureSourceShowsAnotherCamerasCache) {
 // stroke drawn under the hidden lens), not the tiles under the view, and shows what a full redraw
 // does.
 TEST(RenderSystem, APictureSourceShownAgainAfterLongRedrawsOnlyWhatChanged) {
-    Twins t(200, 100); // 10 pixels per unit
-    Camera* cam = MakeCamera(5, {0, 0, 0, 1});
-    cam->pictureCache.enabled = true;
-    cam->pictureCache.worldRect = {-10, -5, 20, 10};
-    cam->pictureCache.pixelsPerUnit = 40;
-    cam->pictureCache.smallPixelsPerUnit = 10;
-    MakeSprite(WhiteSquare(20), {3, 2, 0}, {1, 0, 0, 1});
-    Camera* lens = MakeCamera(1, {1, 1, 1, 1}, "Lens"); // 20 pixels per unit: the sharp level, halved
-    lens->gameObject()->tag = "Untagged";
-    lens->transform()->localPosition = {3, 2, -10};
-    lens->targetTexture = RenderTexture::Create(40, 40);
-    lens->pictureSource = cam;
+    Twins t(200, 100);
+    MagnifierScene m;
+    Camera* lens = m.lens;
     auto sameLens = [&] {
         return t.damaged->ReadRenderTexture(*lens->targetTexture) ==
                t.full->ReadRenderTexture(*lens->targetTexture);
